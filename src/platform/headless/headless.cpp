@@ -1,0 +1,143 @@
+// The deterministic back-end: no window, no sound, virtual time, input from a script.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/script.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kTickSeconds = 65536.0 / 1193182.0;
+
+struct HeadlessState {
+  bool started = false;
+  std::vector<ScriptEvent> events;
+  size_t next = 0;
+  double virtualSeconds = 0;
+  double waitUntil = -1;  // end of the running wait event, or -1
+};
+HeadlessState headless;
+
+void LoadScript() {
+  const char* path = std::getenv("HELIOMAP_SCRIPT");
+  if (path == nullptr || *path == '\0') return;
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) {
+    std::fprintf(stderr, "HELIOMAP_SCRIPT: cannot read %s\n", path);
+    std::exit(2);
+  }
+  char line[1024];
+  int number = 0;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    ++number;
+    line[std::strcspn(line, "\r\n")] = '\0';
+    ScriptEvent event;
+    char error[128];
+    if (!ParseScriptLine(line, event, error, sizeof error)) {
+      std::fprintf(stderr, "HELIOMAP_SCRIPT %s line %d: %s: %s\n", path, number, error, line);
+      std::fclose(f);
+      std::exit(2);
+    }
+    if (event.type != ScriptEventType::None) headless.events.push_back(event);
+  }
+  std::fclose(f);
+}
+
+void Start() {
+  headless.started = true;
+  core.maxFrames = 100;
+  if (const char* max = std::getenv("HELIOMAP_MAX_FRAMES")) {
+    char* end = nullptr;
+    const long n = std::strtol(max, &end, 10);
+    if (*max == '\0' || *end != '\0' || n < 0 || n > 100000000) {
+      std::fprintf(stderr, "HELIOMAP_MAX_FRAMES must be a count of frames, not '%s'\n", max);
+      std::exit(2);
+    }
+    core.maxFrames = static_cast<int>(n);
+  }
+  LoadScript();
+}
+
+// Applies the script's events as far as they can go now.
+void RunScript() {
+  while (headless.next < headless.events.size()) {
+    const ScriptEvent& event = headless.events[headless.next];
+    switch (event.type) {
+      case ScriptEventType::Frame:
+        if (core.framesPresented < event.number) return;
+        break;
+      case ScriptEventType::Keys:
+        // keys are typed when the previous ones have been read, as a person types
+        if (core.keyCount > 0 || core.pendingScan >= 0) return;
+        for (int i = 0; i < event.keyCount; ++i) PushKey(event.keys[i]);
+        break;
+      case ScriptEventType::Hold:
+        core.shiftFlags = static_cast<uint8_t>(core.shiftFlags | event.number);
+        break;
+      case ScriptEventType::Release:
+        core.shiftFlags = static_cast<uint8_t>(core.shiftFlags & ~event.number);
+        break;
+      case ScriptEventType::Mouse:
+        core.mouseX = event.x;
+        core.mouseY = event.y;
+        break;
+      case ScriptEventType::Press:
+        core.mouseButtons |= event.number;
+        break;
+      case ScriptEventType::ReleaseButton:
+        core.mouseButtons &= ~event.number;
+        break;
+      case ScriptEventType::Wait:
+        if (headless.waitUntil < 0) headless.waitUntil = headless.virtualSeconds + event.seconds;
+        if (headless.virtualSeconds < headless.waitUntil) return;
+        headless.waitUntil = -1;
+        break;
+      case ScriptEventType::None:
+        break;
+    }
+    headless.next++;
+  }
+}
+
+bool OpenDisplay(int, int, char*, int) {
+  return true;
+}
+void PresentGraphics(const uint8_t*, int, int) {}
+void PresentText(const TextCell*, int, int) {}
+
+void Poll(bool wait) {
+  if (!headless.started) Start();
+  if (wait) headless.virtualSeconds += kTickSeconds;
+  RunScript();
+}
+
+double ElapsedSeconds() {
+  return headless.virtualSeconds;
+}
+
+InputState HeadlessInputState() {
+  RunScript();
+  if (headless.next >= headless.events.size()) return InputState::Exhausted;
+  // a reader that waits for a key cannot make frames appear: the script is stuck
+  if (headless.events[headless.next].type == ScriptEventType::Frame) return InputState::Exhausted;
+  return InputState::Open;
+}
+
+void Sound(int) {}
+void Shutdown() {}
+
+constexpr Backend kHeadless = {OpenDisplay,    PresentGraphics,    PresentText, Poll,
+                               ElapsedSeconds, HeadlessInputState, Sound,       Shutdown};
+
+}  // namespace
+
+const Backend& HeadlessBackend() {
+  headless = HeadlessState{};
+  return kHeadless;
+}
+
+}  // namespace platform

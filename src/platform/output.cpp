@@ -1,0 +1,72 @@
+// What the harness leaves behind: text screen dumps, the PNG snapshot, and the core reset.
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+void ResetCore() {
+  std::memset(&core, 0, sizeof core);
+  core.pendingScan = -1;
+  core.windowX2 = kTextColumns - 1;
+  core.windowY2 = kTextRows - 1;
+  core.attribute = 7;
+  for (TextCell& cell : core.cells) cell = TextCell{' ', 7};
+  core.mouseXHigh = 639;
+  core.mouseYHigh = 199;
+}
+
+void WriteTextScreenDump() {
+  if (core.outFolder[0] == '\0') return;
+  core.textChanged = false;
+  char path[600];
+  std::snprintf(path, sizeof path, "%s/screen-%04d.txt", core.outFolder, ++core.screensWritten);
+  FILE* f = std::fopen(path, "wb");
+  if (f == nullptr) return;
+  char lines[kTextRows][kTextColumns + 1];
+  TextScreenLines(lines);
+  for (auto& line : lines) std::fprintf(f, "%s\n", line);
+  std::fclose(f);
+}
+
+namespace {
+
+bool WritePng(const char* path, const uint8_t* rows, int width, int height) {
+  FILE* f = std::fopen(path, "wb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  // one bit per pixel, 1 is white: a lit pixel shows as it did on the monitor
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
+               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const int rowBytes = (width + 7) / 8;
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, const_cast<png_bytep>(rows + y * rowBytes));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+void FinishOutputs() {
+  if (core.snapshotPath[0] != '\0' && core.framesPresented > 0) {
+    if (!WritePng(core.snapshotPath, core.lastFrame, core.width, core.height)) {
+      std::fprintf(stderr, "cannot write the snapshot %s\n", core.snapshotPath);
+    }
+  }
+}
+
+}  // namespace platform
