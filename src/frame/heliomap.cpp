@@ -12,6 +12,7 @@
 #include "frame/help/help.h"
 #include "frame/keys.h"
 #include "maps/overlays.h"
+#include "maps/projection.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/system.h"
@@ -87,6 +88,7 @@ void StartUp() {
   command::ResetCommandState();
   command::ResetZones();
   suntime::ResetClock();
+  maps::ResetProjection();
   // step 3: every file the program opens is opened for reading only; the files service
   // opens read-only unless asked otherwise.
   display::StartDisplay();

@@ -1,0 +1,142 @@
+// Running the programs for end-to-end tests.
+#include "e2e/harness.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+  char pattern[] = "/tmp/heliomap-e2e-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+void TempFolder::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(File(name), std::ios::binary);
+  out << bytes;
+}
+
+std::string TempFolder::Read(const std::string& name) const {
+  std::ifstream in(File(name), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool TempFolder::Exists(const std::string& name) const { return fs::exists(File(name)); }
+
+void TempFolder::CopyData(const std::string& name) const {
+  fs::copy_file(fs::path(DATA_DIR) / name, File(name), fs::copy_options::overwrite_existing);
+}
+
+std::string ConfigFor(const std::string& adapter) {
+  struct Row {
+    const char* name;
+    const char* lines;
+  };
+  static const Row kRows[] = {
+      {"CGA", " 639 199   1   4     16006\r\n   5   2   7   4\r\n 183 191\r\n"},
+      {"MCG", " 639 479   2   5     38406\r\n   5   5   7   7\r\n 451 465\r\n"},
+      {"HGC", " 719 347   7   0     31326\r\n   5   3   7   7\r\n 319 333\r\n"},
+      {"ATT", " 639 399   8   5     32006\r\n   5   4   7   7\r\n 371 385\r\n"},
+      {"327", " 719 349  10   0     31506\r\n   5   3   7   7\r\n 321 335\r\n"},
+  };
+  for (const Row& row : kRows) {
+    if (adapter == row.name) return adapter + "\r\n" + row.lines;
+  }
+  throw std::invalid_argument("unknown adapter " + adapter);
+}
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+RunResult Run(const std::string& program, const TempFolder& folder,
+              const std::vector<std::string>& environment, const std::vector<std::string>& args) {
+  const std::string outPath = folder.File(".stdout");
+  const std::string errPath = folder.File(".stderr");
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.path().c_str()) != 0) _exit(120);
+    if (!freopen(outPath.c_str(), "wb", stdout) || !freopen(errPath.c_str(), "wb", stderr)) {
+      _exit(121);
+    }
+    for (const char* name : {"HELIOMAP_VIDEO", "HELIOMAP_CLOCK", "HELIOMAP_SCRIPT", "HELIOMAP_OUT",
+                             "HELIOMAP_SNAPSHOT", "HELIOMAP_MAX_FRAMES"}) {
+      unsetenv(name);
+    }
+    for (const std::string& setting : environment) {
+      const size_t eq = setting.find('=');
+      setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(122);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  RunResult result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.output = Slurp(outPath);
+  result.errors = Slurp(errPath);
+  return result;
+}
+
+RunResult RunHeadless(const TempFolder& folder, const std::string& script,
+                      const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment) {
+  fs::create_directories(folder.File("out"));
+  folder.Write(".script", script);
+  std::vector<std::string> env = {"HELIOMAP_VIDEO=headless", "HELIOMAP_OUT=out",
+                                  "HELIOMAP_SCRIPT=.script",
+                                  "HELIOMAP_CLOCK=2000-03-20 12:00:00"};
+  env.insert(env.end(), environment.begin(), environment.end());
+  return Run(HELIOMAP_EXE, folder, env, args);
+}
+
+bool ReadFrame(const std::string& path, Frame& frame) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  in >> magic >> frame.width >> frame.height;
+  if (!in || magic != "P4") return false;
+  in.get();
+  const int rowBytes = (frame.width + 7) / 8;
+  std::vector<unsigned char> packed(static_cast<size_t>(rowBytes * frame.height));
+  in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+  if (!in) return false;
+  frame.pixels.assign(static_cast<size_t>(frame.width * frame.height), 0);
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      frame.pixels[static_cast<size_t>(y * frame.width + x)] =
+          (packed[static_cast<size_t>(y * rowBytes + x / 8)] >> (7 - x % 8)) & 1;
+    }
+  }
+  return true;
+}
+
+}  // namespace e2e

@@ -1,0 +1,54 @@
+// Runs the built programs in a fresh temporary folder, headless, and reads what they leave.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct RunResult {
+  int exitCode;
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+// A fresh temporary folder, removed when the object goes.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  void CopyData(const std::string& name) const;  // a file of data/ into the folder
+
+ private:
+  std::string path_;
+};
+
+// The HMCONFIG.DAT lines that the converter writes for an adapter ("CGA", "MCG", ...).
+std::string ConfigFor(const std::string& adapter);
+
+// Runs a program in folder with the given extra environment ("NAME=value") and arguments.
+RunResult Run(const std::string& program, const TempFolder& folder,
+              const std::vector<std::string>& environment, const std::vector<std::string>& args);
+
+// Runs HELIOMAP headless with the output folder "out" and the given script.
+RunResult RunHeadless(const TempFolder& folder, const std::string& script,
+                      const std::vector<std::string>& args = {},
+                      const std::vector<std::string>& environment = {});
+
+// A binary PBM frame: width, height and one byte per pixel (1 lit).
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> pixels;
+  bool Lit(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)] != 0; }
+};
+bool ReadFrame(const std::string& path, Frame& frame);
+
+}  // namespace e2e
