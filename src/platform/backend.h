@@ -87,6 +87,9 @@ void PushKey(uint16_t biosKey);  // a typed key: character low, scan code high
 void PresentTextScreen();
 void WriteTextScreenDump();  // screen-NNNN.txt when an output folder is set
 void FinishOutputs();        // snapshot on the way out
+// HELIOMAP_MAX_FRAMES, or defaultFrames when it is not set; a malformed value stops the
+// process with exit code 2 and a message on standard error.
+int MaxFramesSetting(int defaultFrames);
 [[noreturn]] void ExitProcess(int code);
 void CheckBreak();
 // "YYYY-MM-DD HH:MM:SS" as local seconds since 1970-01-01 00:00; false when malformed.

@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -67,6 +68,18 @@ void FinishOutputs() {
       std::fprintf(stderr, "cannot write the snapshot %s\n", core.snapshotPath);
     }
   }
+}
+
+int MaxFramesSetting(int defaultFrames) {
+  const char* max = std::getenv("HELIOMAP_MAX_FRAMES");
+  if (max == nullptr) return defaultFrames;
+  char* end = nullptr;
+  const long n = std::strtol(max, &end, 10);
+  if (*max == '\0' || *end != '\0' || n < 0 || n > 100000000) {
+    std::fprintf(stderr, "HELIOMAP_MAX_FRAMES must be a count of frames, not '%s'\n", max);
+    std::exit(2);
+  }
+  return static_cast<int>(n);
 }
 
 }  // namespace platform

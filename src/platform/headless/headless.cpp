@@ -49,16 +49,7 @@ void LoadScript() {
 
 void Start() {
   headless.started = true;
-  core.maxFrames = 100;
-  if (const char* max = std::getenv("HELIOMAP_MAX_FRAMES")) {
-    char* end = nullptr;
-    const long n = std::strtol(max, &end, 10);
-    if (*max == '\0' || *end != '\0' || n < 0 || n > 100000000) {
-      std::fprintf(stderr, "HELIOMAP_MAX_FRAMES must be a count of frames, not '%s'\n", max);
-      std::exit(2);
-    }
-    core.maxFrames = static_cast<int>(n);
-  }
+  core.maxFrames = MaxFramesSetting(100);
   LoadScript();
 }
 
