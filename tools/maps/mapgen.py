@@ -47,7 +47,7 @@ STYLES = {
     "sea": {"sea": 7, "land": 2, "coast": 10, "border": 14},
 }
 
-DEFAULT_STYLE = "outline"
+DEFAULT_STYLE = "sea"
 
 CITIES = [
     ("London", 51.5, -0.13), ("New York", 40.7, -74.0),
