@@ -38,7 +38,9 @@ std::string TempFolder::Read(const std::string& name) const {
   return text.str();
 }
 
-bool TempFolder::Exists(const std::string& name) const { return fs::exists(File(name)); }
+bool TempFolder::Exists(const std::string& name) const {
+  return fs::exists(File(name));
+}
 
 void TempFolder::CopyData(const std::string& name) const {
   fs::copy_file(fs::path(DATA_DIR) / name, File(name), fs::copy_options::overwrite_existing);
@@ -113,8 +115,7 @@ RunResult RunHeadless(const TempFolder& folder, const std::string& script,
   fs::create_directories(folder.File("out"));
   folder.Write(".script", script);
   std::vector<std::string> env = {"HELIOMAP_VIDEO=headless", "HELIOMAP_OUT=out",
-                                  "HELIOMAP_SCRIPT=.script",
-                                  "HELIOMAP_CLOCK=2000-03-20 12:00:00"};
+                                  "HELIOMAP_SCRIPT=.script", "HELIOMAP_CLOCK=2000-03-20 12:00:00"};
   env.insert(env.end(), environment.begin(), environment.end());
   return Run(HELIOMAP_EXE, folder, env, args);
 }
