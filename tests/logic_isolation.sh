@@ -11,4 +11,4 @@ if [ -n "$hits" ]; then
   echo "$hits"
   exit 1
 fi
-echo "logic isolation: 1 passed, 0 failed"
+echo "logic isolation: clean"
