@@ -91,6 +91,15 @@ TEST(DisplayConfiguration, UnknownDriverIsAGraphicsErrorWithCode3) {
   EXPECT_NE(run.output.find("\nInvalid device driver"), std::string::npos) << run.output;
 }
 
+TEST(Shutdown, CtrlCActsAsCtrlBreakWithCode255AndNoReport) {
+  TempFolder folder;
+  folder.Write("HMCONFIG.DAT", ConfigFor("CGA"));
+  const RunResult run =
+      e2e::Run(HELIOMAP_EXE, folder, {"HELIOMAP_VIDEO=headless", "HELIOMAP_MAX_FRAMES=0"}, {}, 300);
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.output.find("Abnormal end"), std::string::npos) << run.output;
+}
+
 TEST(Harness, MaxFramesTypesEscape) {
   TempFolder folder;
   folder.Write("HMCONFIG.DAT", ConfigFor("CGA"));
