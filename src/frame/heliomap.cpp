@@ -12,6 +12,7 @@
 #include "frame/help/help.h"
 #include "frame/keys.h"
 #include "maps/overlays.h"
+#include "maps/places.h"
 #include "maps/projection.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -89,6 +90,7 @@ void StartUp() {
   command::ResetZones();
   suntime::ResetClock();
   maps::ResetProjection();
+  maps::ResetPlaces();
   // step 3: every file the program opens is opened for reading only; the files service
   // opens read-only unless asked otherwise.
   display::StartDisplay();
