@@ -11,6 +11,7 @@
 #include "frame/command/zones.h"
 #include "frame/help/help.h"
 #include "frame/keys.h"
+#include "maps/loadmap.h"
 #include "maps/overlays.h"
 #include "maps/projection.h"
 #include "platform/keyboard.h"
@@ -89,6 +90,7 @@ void StartUp() {
   command::ResetZones();
   suntime::ResetClock();
   maps::ResetProjection();
+  maps::ResetLoadState();
   // step 3: every file the program opens is opened for reading only; the files service
   // opens read-only unless asked otherwise.
   display::StartDisplay();
