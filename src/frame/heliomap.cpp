@@ -13,6 +13,7 @@
 #include "frame/keys.h"
 #include "maps/loadmap.h"
 #include "maps/overlays.h"
+#include "maps/places.h"
 #include "maps/projection.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -91,6 +92,7 @@ void StartUp() {
   suntime::ResetClock();
   maps::ResetProjection();
   maps::ResetLoadState();
+  maps::ResetPlaces();
   // step 3: every file the program opens is opened for reading only; the files service
   // opens read-only unless asked otherwise.
   display::StartDisplay();
