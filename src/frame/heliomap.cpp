@@ -11,6 +11,7 @@
 #include "frame/command/zones.h"
 #include "frame/help/help.h"
 #include "frame/keys.h"
+#include "maps/loadmap.h"
 #include "maps/overlays.h"
 #include "maps/places.h"
 #include "maps/projection.h"
@@ -90,6 +91,7 @@ void StartUp() {
   command::ResetZones();
   suntime::ResetClock();
   maps::ResetProjection();
+  maps::ResetLoadState();
   maps::ResetPlaces();
   // step 3: every file the program opens is opened for reading only; the files service
   // opens read-only unless asked otherwise.
