@@ -2,6 +2,8 @@
 // screen border, the unlit picture when the map cannot be shown, the I/O error for a short file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -34,10 +36,11 @@ class LoadMapRun : public ::testing::TestWithParam<AdapterCase> {
     fields.title[0] = "Test";
     return testing_support::MapFileBytes(picture, testing_support::Descriptor(fields));
   }
-  // Each pixel of the first presented frame against the picture with its border lit.
-  void ExpectFirstFrame(const TempFolder& folder, const Bytes& picture) const {
+  // Each pixel of the frame that map loading presents (after start-up's blank one) against
+  // the picture with its border lit.
+  void ExpectMapFrame(const TempFolder& folder, const Bytes& picture) const {
     Frame frame;
-    ASSERT_TRUE(ReadFrame(folder.File("out/frame-0001.pbm"), frame));
+    ASSERT_TRUE(ReadFrame(folder.File("out/frame-0002.pbm"), frame));
     const int width = GetParam().width;
     const int height = GetParam().height;
     ASSERT_EQ(frame.width, width);
@@ -57,14 +60,17 @@ class LoadMapRun : public ::testing::TestWithParam<AdapterCase> {
   }
 };
 
-TEST_P(LoadMapRun, FirstFrameIsTheMapWithItsBorder) {
+TEST_P(LoadMapRun, MapIsShownWithItsBorderAfterTheBlankStartUpFrame) {
   TempFolder folder;
   WriteConfig(folder);
   const Bytes picture = Picture(GetParam().width, GetParam().height);
   WriteBytes(folder, MapName(), MapFile(picture));
-  const RunResult run = RunHeadless(folder, "frame 1\nkey Esc\n");
+  const RunResult run = RunHeadless(folder, "frame 2\nkey Esc\n");
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
-  ExpectFirstFrame(folder, picture);
+  Frame blank;
+  ASSERT_TRUE(ReadFrame(folder.File("out/frame-0001.pbm"), blank));
+  EXPECT_EQ(std::count(blank.pixels.begin(), blank.pixels.end(), 1), 0);
+  ExpectMapFrame(folder, picture);
 }
 
 TEST_P(LoadMapRun, MapThatCannotBeShownGivesTheUnlitPictureWithBorder) {
@@ -85,9 +91,9 @@ TEST_P(LoadMapRun, MapThatCannotBeShownGivesTheUnlitPictureWithBorder) {
     TempFolder folder;
     WriteConfig(folder);
     if (!c.file.empty()) WriteBytes(folder, MapName(), c.file);
-    const RunResult run = RunHeadless(folder, "frame 1\nkey Esc\n");
+    const RunResult run = RunHeadless(folder, "frame 2\nkey Esc\n");
     EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
-    ExpectFirstFrame(folder, Picture(width, height, true));
+    ExpectMapFrame(folder, Picture(width, height, true));
   }
 }
 
@@ -98,12 +104,12 @@ TEST_P(LoadMapRun, TruncatedMapFileEndsWithTheReadError) {
     WriteConfig(folder);
     WriteBytes(folder, MapName(),
                Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut)));
-    const RunResult run = RunHeadless(folder, "frame 1\nkey Esc\n");
+    const RunResult run = RunHeadless(folder, "frame 2\nkey Esc\n");
     EXPECT_EQ(run.exitCode, 100) << cut;
     EXPECT_NE(run.output.find("Abnormal end to Heliomap, Error 100, Disk read error\n"),
               std::string::npos)
         << cut << ": " << run.output;
-    EXPECT_FALSE(folder.Exists("out/frame-0001.pbm")) << cut;
+    EXPECT_FALSE(folder.Exists("out/frame-0002.pbm")) << cut;
   }
 }
 
