@@ -45,12 +45,9 @@ inline void StartPlatformWithClock(suntime::Moment local) {
 }
 
 // Starts the headless platform so that the PC clock reads the given local time (whole
-// seconds). The headless virtual clock keeps the time that earlier tests of this process let
-// pass, so the setting is moved back by those whole seconds when needed.
+// seconds), with the clock module at its start-up state.
 inline void StartHeadlessClock(suntime::Moment local) {
   StartPlatformWithClock(local);
-  const double lateSeconds = std::round((suntime::ReadClock() - local) * 86400);
-  if (lateSeconds != 0) StartPlatformWithClock(local - lateSeconds / 86400);
   suntime::ResetClock();
   ASSERT_NEAR(suntime::ReadClock(), local, 1e-7) << "the headless clock did not start in time";
 }

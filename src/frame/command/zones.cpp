@@ -1,12 +1,11 @@
 // The zone table: zone definitions, the lookup by name, equinox dates and the zone list.
 #include "frame/command/zones.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "frame/command/fields.h"
+#include "frame/command/numbers.h"
 #include "platform/system.h"
 
 namespace command {
@@ -17,33 +16,6 @@ namespace {
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-// The decimal real conversion of whole fields: leading blanks, an optional sign, digits with
-// an optional decimal point and fraction, an optional exponent. Anything else gives 0.
-double RealOfField(const char* text) {
-  while (*text == ' ') ++text;
-  const char* p = text;
-  if (*p == '+' || *p == '-') ++p;
-  const char* number = p;
-  int digits = 0;
-  while (IsDigit(*p)) ++p, ++digits;
-  if (*p == '.') {
-    ++p;
-    while (IsDigit(*p)) ++p, ++digits;
-  }
-  if (digits == 0) return 0.0;
-  if (*p == 'e' || *p == 'E') {
-    ++p;
-    if (*p == '+' || *p == '-') ++p;
-    if (!IsDigit(*p)) return 0.0;
-    while (IsDigit(*p)) ++p;
-  }
-  if (*p != '\0') return 0.0;
-  double value = 0.0;
-  const auto result = std::from_chars(number, p, value);
-  if (result.ec != std::errc() || result.ptr != p || !std::isfinite(value)) return 0.0;
-  return text[0] == '-' ? -value : value;
 }
 
 // The decimal integer conversion of whole fields for the 16-bit calendar fields: an optional
@@ -147,7 +119,7 @@ void DefineZone(const char* text) {
   CopyCut(zone.zoneName, fields[2]);
   CopyCut(zone.standardLabel, fields[3]);
   CopyCut(zone.daylightLabel, fields[5]);
-  zone.standardOffset = RealOfField(fields[4]);
+  zone.standardOffset = ParseReal(fields[4]);
   // equally long labels keep the information line from jumping when daylight time starts
   const size_t standardLength = std::strlen(fields[3]);
   const size_t daylightLength = std::strlen(fields[5]);
@@ -159,7 +131,7 @@ void DefineZone(const char* text) {
     zone.daylightOffset = zone.standardOffset;
     return;
   }
-  zone.daylightOffset = RealOfField(fields[6]);
+  zone.daylightOffset = ParseReal(fields[6]);
   int field = 7;
   zone.daylightStart = ReadDateGroup(field);
   zone.daylightEnd = ReadDateGroup(field);
