@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,9 @@ std::string TempFolder::Read(const std::string& name) const {
   return text.str();
 }
 
-bool TempFolder::Exists(const std::string& name) const { return fs::exists(File(name)); }
+bool TempFolder::Exists(const std::string& name) const {
+  return fs::exists(File(name));
+}
 
 void TempFolder::CopyData(const std::string& name) const {
   fs::copy_file(fs::path(DATA_DIR) / name, File(name), fs::copy_options::overwrite_existing);
@@ -74,7 +77,8 @@ std::string Slurp(const std::string& path) {
 }  // namespace
 
 RunResult Run(const std::string& program, const TempFolder& folder,
-              const std::vector<std::string>& environment, const std::vector<std::string>& args) {
+              const std::vector<std::string>& environment, const std::vector<std::string>& args,
+              int interruptAfterMs) {
   const std::string outPath = folder.File(".stdout");
   const std::string errPath = folder.File(".stderr");
   const pid_t child = fork();
@@ -98,6 +102,10 @@ RunResult Run(const std::string& program, const TempFolder& folder,
     execv(program.c_str(), argv.data());
     _exit(122);
   }
+  if (interruptAfterMs > 0) {
+    usleep(static_cast<useconds_t>(interruptAfterMs) * 1000);
+    kill(child, SIGINT);
+  }
   int status = 0;
   waitpid(child, &status, 0);
   RunResult result;
@@ -113,8 +121,7 @@ RunResult RunHeadless(const TempFolder& folder, const std::string& script,
   fs::create_directories(folder.File("out"));
   folder.Write(".script", script);
   std::vector<std::string> env = {"HELIOMAP_VIDEO=headless", "HELIOMAP_OUT=out",
-                                  "HELIOMAP_SCRIPT=.script",
-                                  "HELIOMAP_CLOCK=2000-03-20 12:00:00"};
+                                  "HELIOMAP_SCRIPT=.script", "HELIOMAP_CLOCK=2000-03-20 12:00:00"};
   env.insert(env.end(), environment.begin(), environment.end());
   return Run(HELIOMAP_EXE, folder, env, args);
 }

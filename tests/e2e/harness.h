@@ -34,8 +34,10 @@ class TempFolder {
 std::string ConfigFor(const std::string& adapter);
 
 // Runs a program in folder with the given extra environment ("NAME=value") and arguments.
+// With interruptAfterMs, the program gets SIGINT (Ctrl-C) after that many milliseconds.
 RunResult Run(const std::string& program, const TempFolder& folder,
-              const std::vector<std::string>& environment, const std::vector<std::string>& args);
+              const std::vector<std::string>& environment, const std::vector<std::string>& args,
+              int interruptAfterMs = 0);
 
 // Runs HELIOMAP headless with the output folder "out" and the given script.
 RunResult RunHeadless(const TempFolder& folder, const std::string& script,
