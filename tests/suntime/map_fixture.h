@@ -22,6 +22,9 @@ namespace testing_support {
 // The headless back-end: a keyboard count that stays put unless a test moves it.
 inline void StartHeadlessPlatform() {
   setenv("HELIOMAP_VIDEO", "headless", 1);
+  unsetenv("HELIOMAP_SCRIPT");
+  unsetenv("HELIOMAP_OUT");
+  unsetenv("HELIOMAP_SNAPSHOT");
   static char name[] = "unit_tests";
   static char* argv[] = {name, nullptr};
   platform::InitPlatform(1, argv, "unit_tests");
