@@ -100,8 +100,10 @@ void PushRuns(uint8_t free, int16_t byteX, int16_t y, uint16_t address) {
   }
 }
 
-void SeedFirstByte(const uint8_t* image, NeighbourRow& row, int16_t x, int16_t byteX,
-                   uint16_t address, uint8_t m) {
+// The three seeding rules run once or twice per byte of every filled run; kept inline so that
+// the neighbour rows' flags stay in registers instead of being reloaded after each image write.
+[[gnu::always_inline]] inline void SeedFirstByte(const uint8_t* image, NeighbourRow& row, int16_t x,
+                                                 int16_t byteX, uint16_t address, uint8_t m) {
   if (!row.exists) return;
   const uint16_t neighbour = static_cast<uint16_t>(address + row.addressStep);
   const uint8_t free = FreeNextToRun(image, neighbour, m);
@@ -116,8 +118,8 @@ void SeedFirstByte(const uint8_t* image, NeighbourRow& row, int16_t x, int16_t b
   row.rightSeeded = (free & 0x01) != 0;
 }
 
-void SeedRightward(const uint8_t* image, NeighbourRow& row, int16_t byteX, uint16_t address,
-                   uint8_t m) {
+[[gnu::always_inline]] inline void SeedRightward(const uint8_t* image, NeighbourRow& row,
+                                                 int16_t byteX, uint16_t address, uint8_t m) {
   if (!row.exists) return;
   const uint16_t neighbour = static_cast<uint16_t>(address + row.addressStep);
   const uint8_t free = FreeNextToRun(image, neighbour, m);
@@ -133,8 +135,8 @@ void SeedRightward(const uint8_t* image, NeighbourRow& row, int16_t byteX, uint1
   }
 }
 
-void SeedLeftward(const uint8_t* image, NeighbourRow& row, int16_t byteX, uint16_t address,
-                  uint8_t m) {
+[[gnu::always_inline]] inline void SeedLeftward(const uint8_t* image, NeighbourRow& row,
+                                                int16_t byteX, uint16_t address, uint8_t m) {
   if (!row.exists) return;
   const uint16_t neighbour = static_cast<uint16_t>(address + row.addressStep);
   const uint8_t free = FreeNextToRun(image, neighbour, m);
