@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "suntime/clock.h"
+#include "suntime/trig.h"
 
 namespace suntime {
 
@@ -28,20 +29,6 @@ constexpr long double kEquationOfTimeCoefficients[13] = {
 constexpr long double kPhaseOrigin = 0.83496L;
 constexpr long double kTropicalYearDays = 365.242199L;
 constexpr int kCorrectionReachDays = 30;
-
-// TODO(merge): use suntime::FullArcTan and the angle constants of trig.h once they land; these
-// follow the same definitions.
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
-constexpr double kDegToRad = static_cast<double>(kPi / 180);
-constexpr double kRadToDeg = static_cast<double>(180 / kPi);
-
-// The angle of the vector (x, y) in radians, in [0, 2 pi); (0, 0) gives pi / 2.
-double FullArcTan(double y, double x) {
-  if (x == 0) return static_cast<double>(y >= 0 ? kPi / 2 : 3 * kPi / 2);
-  const long double t = std::atan2(std::fabs(y), std::fabs(x));
-  if (x > 0) return static_cast<double>(y >= 0 ? t : 2 * kPi - t);
-  return static_cast<double>(y >= 0 ? kPi - t : kPi + t);
-}
 
 long double Polynomial(const long double (&coefficients)[13], long double f) {
   long double value = coefficients[12];
@@ -86,17 +73,17 @@ void AddEquinox(Moment gmt) {
 
 void SunAzimuthElevation(double sunLat, double sunLon) {
   const double p = sunState.observerLat;
-  const double declination = sunLat * kDegToRad;
-  const double hourAngle = sunState.observerLon - sunLon * kDegToRad;
+  const double declination = sunLat * trig.degToRad;
+  const double hourAngle = sunState.observerLon - sunLon * trig.degToRad;
   const double a = std::cos(hourAngle) * std::cos(declination);
   const double b = std::sin(hourAngle) * std::cos(declination);
   const double c = std::sin(declination);
-  sunState.sunAzimuth = FullArcTan(-b, std::cos(p) * c - std::sin(p) * a) * kRadToDeg;
+  sunState.sunAzimuth = static_cast<double>(FullArcTan(-b, std::cos(p) * c - std::sin(p) * a)) * trig.radToDeg;
   const double s = std::sin(p) * c + std::cos(p) * a;  // sine of the elevation
   // Right under the sun or at its antipode rounding can push |s| a unit past 1; the cosine of
   // the elevation is then 0, not the root of a negative number.
   const double cosine = 1 - s * s > 0 ? std::sqrt(1 - s * s) : 0;
-  double elevation = FullArcTan(s, cosine) * kRadToDeg;
+  double elevation = static_cast<double>(FullArcTan(s, cosine)) * trig.radToDeg;
   if (elevation > 180) elevation -= 360;
   sunState.sunElevation = elevation;
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "suntime/clock.h"
+#include "suntime/trig.h"
 #include "suntime/clock_fixture.h"
 
 namespace {
@@ -17,7 +18,10 @@ constexpr double kDegToRad = std::numbers::pi / 180;
 
 class SunTest : public ::testing::Test {
  protected:
-  void SetUp() override { suntime::ResetClock(); }
+  void SetUp() override {
+    suntime::ResetClock();
+    suntime::BuildTrigTables();
+  }
   void TearDown() override { suntime::ResetClock(); }
 
   static double DeclinationAt(Moment gmt) {
