@@ -90,6 +90,7 @@ void StartUp() {
   command::ResetCommandState();
   command::ResetZones();
   suntime::ResetClock();
+  suntime::ResetSunCycle();
   maps::ResetProjection();
   maps::ResetLoadState();
   maps::ResetPlaces();
@@ -137,6 +138,7 @@ void MainLoop() {
     frameState.key = ' ';
     display::state.textColor = 15;
     frameState.keyTailAtStart = platform::KeyboardTail();
+    frameState.mapJustDrawn = !frameState.mapDrawn;
     if (!frameState.mapDrawn) maps::DrawOverlays();
     if (platform::KeyboardTail() == frameState.keyTailAtStart) suntime::SunCycle();
     display::state.fontIndex = display::state.maxY > 320 ? 0 : 2;

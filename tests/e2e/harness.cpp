@@ -119,6 +119,10 @@ RunResult RunHeadless(const TempFolder& folder, const std::string& script,
                       const std::vector<std::string>& args,
                       const std::vector<std::string>& environment) {
   fs::create_directories(folder.File("out"));
+  // an installation carries its fonts; the information line needs them every cycle
+  for (const char* font : {"14x9.fon", "8x9.fon", "8x8.fon", "4x6.fon"}) {
+    if (!folder.Exists(font)) folder.CopyData(font);
+  }
   folder.Write(".script", script);
   std::vector<std::string> env = {"HELIOMAP_VIDEO=headless", "HELIOMAP_OUT=out",
                                   "HELIOMAP_SCRIPT=.script", "HELIOMAP_CLOCK=2000-03-20 12:00:00"};

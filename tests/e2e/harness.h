@@ -39,7 +39,8 @@ RunResult Run(const std::string& program, const TempFolder& folder,
               const std::vector<std::string>& environment, const std::vector<std::string>& args,
               int interruptAfterMs = 0);
 
-// Runs HELIOMAP headless with the output folder "out" and the given script.
+// Runs HELIOMAP headless with the output folder "out" and the given script, with the fonts of
+// data/ in the folder.
 RunResult RunHeadless(const TempFolder& folder, const std::string& script,
                       const std::vector<std::string>& args = {},
                       const std::vector<std::string>& environment = {});
