@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "suntime/clock.h"
-#include "suntime/trig.h"
 #include "suntime/clock_fixture.h"
+#include "suntime/trig.h"
 
 namespace {
 
