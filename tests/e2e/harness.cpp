@@ -38,7 +38,9 @@ std::string TempFolder::Read(const std::string& name) const {
   return text.str();
 }
 
-bool TempFolder::Exists(const std::string& name) const { return fs::exists(File(name)); }
+bool TempFolder::Exists(const std::string& name) const {
+  return fs::exists(File(name));
+}
 
 void TempFolder::CopyData(const std::string& name) const {
   fs::copy_file(fs::path(DATA_DIR) / name, File(name), fs::copy_options::overwrite_existing);
@@ -89,7 +91,11 @@ RunResult Run(const std::string& program, const TempFolder& folder,
     }
     for (const std::string& setting : environment) {
       const size_t eq = setting.find('=');
-      setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+      if (eq == std::string::npos) {
+        unsetenv(setting.c_str());
+      } else {
+        setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+      }
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -113,10 +119,13 @@ RunResult RunHeadless(const TempFolder& folder, const std::string& script,
   fs::create_directories(folder.File("out"));
   folder.Write(".script", script);
   std::vector<std::string> env = {"HELIOMAP_VIDEO=headless", "HELIOMAP_OUT=out",
-                                  "HELIOMAP_SCRIPT=.script",
-                                  "HELIOMAP_CLOCK=2000-03-20 12:00:00"};
+                                  "HELIOMAP_SCRIPT=.script", "HELIOMAP_CLOCK=2000-03-20 12:00:00"};
   env.insert(env.end(), environment.begin(), environment.end());
   return Run(HELIOMAP_EXE, folder, env, args);
+}
+
+RunResult RunMapadapt(const TempFolder& folder, const std::vector<std::string>& args) {
+  return Run(MAPADAPT_EXE, folder, {"DISPLAY", "WAYLAND_DISPLAY"}, args);
 }
 
 bool ReadFrame(const std::string& path, Frame& frame) {
