@@ -359,6 +359,34 @@ TEST(MapadaptConversion, TruncatedEgaFileEndsWith100) {
   }
 }
 
+// Planes that pack (one blank row keeps each within a plane's size) but whose lit pixels
+// alternate between 00 and 0F bytes, which no map file of the adapter's size can hold.
+TEST(MapadaptConversion, APictureTooDetailedToPackIsRefusedAndItsSourceKept) {
+  ColourPicture picture;
+  for (int y = 0; y < testing_support::kEgaHeight; ++y) {
+    if (y == 1) continue;
+    for (int x = 0; x < testing_support::kEgaWidth; ++x) {
+      const int bit = 0x80 >> (x % 8);
+      const int p0 = (x / 8 % 2 == 0 ? 0x0F : 0xF0) & bit ? 1 : 0;
+      const int p2 = 0x0F & bit ? 1 : 0;
+      picture.Set(x, y, p0 + 4 * p2);
+    }
+  }
+  // CGA: the stream fits the packer but not in the picture's own size; MCG: not even the packer
+  for (const char* adapter : {"CGA", "MCG"}) {
+    TempFolder folder;
+    folder.Write("MAP1.EGA", testing_support::AsText(testing_support::EgaFile(
+                                 picture, testing_support::Descriptor("", "Fine"))));
+    const RunResult run = RunMapadapt(folder, {adapter, "/dc"});
+    EXPECT_EQ(run.exitCode, 0) << adapter;
+    const std::string dots = std::string(adapter) == "CGA" ? "...." : "..........";
+    EXPECT_EQ(run.output, "Converting MAP1.EGA to MAP1." + std::string(adapter) + "   oc.....p" +
+                              dots + "  Picture too detailed to pack c\n")
+        << adapter;
+    EXPECT_EQ(Files(folder), std::vector<std::string>{"MAP1.EGA"}) << adapter;
+  }
+}
+
 TEST(MapadaptConversion, MapSpecNamesTheSourceFolder) {
   const Bytes map =
       testing_support::EgaFile(SyntheticPicture(), testing_support::Descriptor("", "Sub"));
