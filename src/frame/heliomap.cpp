@@ -11,7 +11,9 @@
 #include "frame/command/zones.h"
 #include "frame/help/help.h"
 #include "frame/keys.h"
+#include "maps/loadmap.h"
 #include "maps/overlays.h"
+#include "maps/places.h"
 #include "maps/projection.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -89,6 +91,8 @@ void StartUp() {
   command::ResetZones();
   suntime::ResetClock();
   maps::ResetProjection();
+  maps::ResetLoadState();
+  maps::ResetPlaces();
   // step 3: every file the program opens is opened for reading only; the files service
   // opens read-only unless asked otherwise.
   display::StartDisplay();

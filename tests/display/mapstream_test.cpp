@@ -73,7 +73,8 @@ TEST(PackStream, RoundTripsAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(decoded, picture);
 
   Bytes noise(40000);
-  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i % 2 == 0 ? 0x00 : 0x55);
+  for (size_t i = 0; i < noise.size(); ++i)
+    noise[i] = static_cast<uint8_t>(i % 2 == 0 ? 0x00 : 0x55);
   EXPECT_FALSE(display::PackStream(noise.data(), 40000, out, length));
 }
 
@@ -116,7 +117,8 @@ class DecodeMapImageTest : public ::testing::Test {
   }
   static void WriteFile(const Bytes& bytes) {
     std::ofstream("MAP1.CGA", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   static Bytes Picture() {
     Bytes picture(16006, 0);
@@ -129,7 +131,8 @@ class DecodeMapImageTest : public ::testing::Test {
   static Bytes StreamFile(const Bytes& picture, uint8_t padding) {
     uint8_t out[display::kPackBufferBytes];
     uint32_t length = 0;
-    EXPECT_TRUE(display::PackStream(picture.data(), static_cast<uint32_t>(picture.size()), out, length));
+    EXPECT_TRUE(
+        display::PackStream(picture.data(), static_cast<uint32_t>(picture.size()), out, length));
     Bytes file(out, out + length);
     file.resize((length + 127) / 128 * 128, padding);
     Bytes descriptor(128, 0x33);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,7 +77,8 @@ std::string Slurp(const std::string& path) {
 }  // namespace
 
 RunResult Run(const std::string& program, const TempFolder& folder,
-              const std::vector<std::string>& environment, const std::vector<std::string>& args) {
+              const std::vector<std::string>& environment, const std::vector<std::string>& args,
+              int interruptAfterMs) {
   const std::string outPath = folder.File(".stdout");
   const std::string errPath = folder.File(".stderr");
   const pid_t child = fork();
@@ -103,6 +105,10 @@ RunResult Run(const std::string& program, const TempFolder& folder,
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(122);
+  }
+  if (interruptAfterMs > 0) {
+    usleep(static_cast<useconds_t>(interruptAfterMs) * 1000);
+    kill(child, SIGINT);
   }
   int status = 0;
   waitpid(child, &status, 0);
