@@ -306,6 +306,37 @@ TEST(MapadaptConversion, SyntheticMapReadsBackAtEachAdaptersSize) {
   }
 }
 
+// The whole installation step: MAPADAPT writes the configuration and the map, HELIOMAP starts
+// from them and shows the converted picture inside its border.
+TEST(MapadaptConversion, HeliomapShowsTheConvertedMap) {
+  const Bytes ega =
+      testing_support::EgaFile(SyntheticPicture(), testing_support::Descriptor("", "Synth"));
+  for (const Adapter& adapter : kAdapters) {
+    SCOPED_TRACE(adapter.name);
+    TempFolder folder;
+    folder.Write("MAP1.EGA", testing_support::AsText(ega));
+    ASSERT_EQ(RunMapadapt(folder, {adapter.name}).exitCode, 0);
+    const MapFile map = ReadMapFile(folder.Read(std::string("MAP1.") + adapter.name), adapter);
+    ASSERT_FALSE(map.image.empty());
+    const RunResult run = RunHeadless(folder, "frame 2\nkey Esc\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+    Frame frame;
+    ASSERT_TRUE(ReadFrame(folder.File("out/frame-0002.pbm"), frame));
+    ASSERT_EQ(frame.width, adapter.width);
+    ASSERT_EQ(frame.height, adapter.height);
+    int wrong = 0;
+    for (int y = 0; y < adapter.height; ++y) {
+      for (int x = 0; x < adapter.width; ++x) {
+        const bool border = x == 0 || y == 0 || x == adapter.width - 1 || y == adapter.height - 1;
+        const uint8_t byte = map.image[static_cast<size_t>(4 + y * (adapter.width / 8) + x / 8)];
+        const bool lit = border || (byte & (0x80 >> (x % 8))) != 0;
+        if (frame.Lit(x, y) != lit && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(MapadaptConversion, ShippedWorldMapConvertsForEachAdapter) {
   const std::string source = DATA_DIR "/MAP1.EGA";
   if (!std::filesystem::exists(source)) GTEST_SKIP() << "no shipped map";
