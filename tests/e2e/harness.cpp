@@ -93,7 +93,11 @@ RunResult Run(const std::string& program, const TempFolder& folder,
     }
     for (const std::string& setting : environment) {
       const size_t eq = setting.find('=');
-      setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+      if (eq == std::string::npos) {
+        unsetenv(setting.c_str());
+      } else {
+        setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+      }
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -128,6 +132,10 @@ RunResult RunHeadless(const TempFolder& folder, const std::string& script,
                                   "HELIOMAP_SCRIPT=.script", "HELIOMAP_CLOCK=2000-03-20 12:00:00"};
   env.insert(env.end(), environment.begin(), environment.end());
   return Run(HELIOMAP_EXE, folder, env, args);
+}
+
+RunResult RunMapadapt(const TempFolder& folder, const std::vector<std::string>& args) {
+  return Run(MAPADAPT_EXE, folder, {"DISPLAY", "WAYLAND_DISPLAY"}, args);
 }
 
 bool ReadFrame(const std::string& path, Frame& frame) {
