@@ -9,14 +9,11 @@ bash "$root/scripts/build.sh" "$root/build" -DHELIOMAP_TESTS=OFF
 run="${HELIOMAP_RUN_DIR:-$root/run}"
 mkdir -p "$run"
 cp -f "$root"/data/*.fon "$run"/
-for f in "$root"/data/*.EGA "$root"/data/*.dat; do
+cp -f "$root"/data/*.EGA "$run"/
+for f in "$root"/data/*.dat; do
   [ -e "$f" ] && cp -f "$f" "$run"/
 done
 cd "$run"
-if [ -x "$root/build/mapadapt" ] && [ ! -e HMCONFIG.DAT ]; then
-  "$root/build/mapadapt" MCG
-elif [ ! -e HMCONFIG.DAT ]; then
-  # until the converter is built, write the MCGA configuration it would write
-  printf 'MCG\r\n 639 479   2   5     38406\r\n   5   5   7   7\r\n 451 465\r\n' > HMCONFIG.DAT
-fi
+# adapt the folder to the MCGA screen once: configuration file and one-bit maps
+[ -e HMCONFIG.DAT ] || "$root/build/mapadapt" MCG
 exec "$root/build/heliomap" "$@"
