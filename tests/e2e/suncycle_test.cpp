@@ -66,6 +66,27 @@ TEST(SunCycle, TimeAndNoneKeywordsChooseTheText) {
   }
 }
 
+TEST(SunCycle, CommandLineWordsOverrideHeliomapDat) {
+  const struct {
+    const char* file;
+    std::vector<std::string> words;
+    size_t texts;
+  } cases[] = {
+      {"NONE\r\n", {}, 0},
+      {"NONE\r\n", {"TIME"}, 1},
+      {"TIME\r\n", {"FULL"}, 2},
+      {"TIME\r\nFULL\r\n", {"NONE"}, 0},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    WriteBlankWorld(folder);
+    folder.Write("heliomap.dat", c.file);
+    const RunResult run = RunHeadless(folder, "frame 3\nkey Esc\n", c.words);
+    ASSERT_EQ(run.exitCode, 0) << c.file;
+    EXPECT_EQ(TextLines(folder, std::string(kFirstCycle) + ".txt").size(), c.texts) << c.file;
+  }
+}
+
 // Pixels of the first cycle against the bare map, away from the sun marker and the text rows.
 struct Shading {
   Frame bare, cycle;
