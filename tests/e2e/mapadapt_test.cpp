@@ -306,6 +306,27 @@ TEST(MapadaptConversion, SyntheticMapReadsBackAtEachAdaptersSize) {
   }
 }
 
+// HELIOMAP, started in folder after MAPADAPT, shows the converted picture inside its border
+// as the bare map (the frame after start-up's blank one).
+void ExpectHeliomapShows(const TempFolder& folder, const MapFile& map, const Adapter& adapter) {
+  const RunResult run = RunHeadless(folder, "frame 2\nkey Esc\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+  Frame frame;
+  ASSERT_TRUE(ReadFrame(folder.File("out/frame-0002.pbm"), frame));
+  ASSERT_EQ(frame.width, adapter.width);
+  ASSERT_EQ(frame.height, adapter.height);
+  int wrong = 0;
+  for (int y = 0; y < adapter.height; ++y) {
+    for (int x = 0; x < adapter.width; ++x) {
+      const bool border = x == 0 || y == 0 || x == adapter.width - 1 || y == adapter.height - 1;
+      const uint8_t byte = map.image[static_cast<size_t>(4 + y * (adapter.width / 8) + x / 8)];
+      const bool lit = border || (byte & (0x80 >> (x % 8))) != 0;
+      if (frame.Lit(x, y) != lit && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 // The whole installation step: MAPADAPT writes the configuration and the map, HELIOMAP starts
 // from them and shows the converted picture inside its border.
 TEST(MapadaptConversion, HeliomapShowsTheConvertedMap) {
@@ -318,40 +339,32 @@ TEST(MapadaptConversion, HeliomapShowsTheConvertedMap) {
     ASSERT_EQ(RunMapadapt(folder, {adapter.name}).exitCode, 0);
     const MapFile map = ReadMapFile(folder.Read(std::string("MAP1.") + adapter.name), adapter);
     ASSERT_FALSE(map.image.empty());
-    const RunResult run = RunHeadless(folder, "frame 2\nkey Esc\n");
-    ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
-    Frame frame;
-    ASSERT_TRUE(ReadFrame(folder.File("out/frame-0002.pbm"), frame));
-    ASSERT_EQ(frame.width, adapter.width);
-    ASSERT_EQ(frame.height, adapter.height);
-    int wrong = 0;
-    for (int y = 0; y < adapter.height; ++y) {
-      for (int x = 0; x < adapter.width; ++x) {
-        const bool border = x == 0 || y == 0 || x == adapter.width - 1 || y == adapter.height - 1;
-        const uint8_t byte = map.image[static_cast<size_t>(4 + y * (adapter.width / 8) + x / 8)];
-        const bool lit = border || (byte & (0x80 >> (x % 8))) != 0;
-        if (frame.Lit(x, y) != lit && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y;
-      }
-    }
-    EXPECT_EQ(wrong, 0);
+    ExpectHeliomapShows(folder, map, adapter);
   }
 }
 
-TEST(MapadaptConversion, ShippedWorldMapConvertsForEachAdapter) {
+TEST(MapadaptConversion, ShippedMapsConvertForEachAdapterAndTheWorldMapShows) {
   const std::string source = DATA_DIR "/MAP1.EGA";
   if (!std::filesystem::exists(source)) GTEST_SKIP() << "no shipped map";
   for (const Adapter& adapter : kAdapters) {
     SCOPED_TRACE(adapter.name);
     TempFolder folder;
-    folder.CopyData("MAP1.EGA");
-    const RunResult run = RunMapadapt(folder, {adapter.name, "-c"});
+    for (int number = 1; number <= 10; ++number)
+      folder.CopyData("MAP" + std::to_string(number) + ".EGA");
+    const RunResult run = RunMapadapt(folder, {adapter.name});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string output = std::string("MAP1.") + adapter.name;
-    const MapFile map = ReadMapFile(folder.Read(output), adapter);
-    ASSERT_FALSE(map.image.empty());
-    EXPECT_EQ(run.output, ProgressLine("MAP1.EGA", output, adapter, map.streamLength));
-    const std::string ega = folder.Read("MAP1.EGA");
-    EXPECT_EQ(testing_support::AsText(map.descriptor), ega.substr(ega.size() - 128));
+    for (int number = 1; number <= 10; ++number) {
+      const std::string name = "MAP" + std::to_string(number);
+      const MapFile map = ReadMapFile(folder.Read(name + "." + adapter.name), adapter);
+      ASSERT_FALSE(map.image.empty()) << name;
+      EXPECT_NE(run.output.find(ProgressLine(name + ".EGA", name + "." + adapter.name, adapter,
+                                             map.streamLength)),
+                std::string::npos)
+          << name;
+      const std::string ega = folder.Read(name + ".EGA");
+      EXPECT_EQ(testing_support::AsText(map.descriptor), ega.substr(ega.size() - 128)) << name;
+      if (number == 1) ExpectHeliomapShows(folder, map, adapter);
+    }
   }
 }
 
