@@ -62,11 +62,15 @@ void SplitName(const char* name, std::string& folder, std::string& base) {
   std::string n(name);
   std::replace(n.begin(), n.end(), '\\', '/');
   const size_t slash = n.find_last_of('/');
+  // assign(count, char) rather than a literal: GCC 12 at -O3 warns falsely on the latter
   if (slash == std::string::npos) {
-    folder = ".";
+    folder.assign(1, '.');
     base = n;
+  } else if (slash == 0) {
+    folder.assign(1, '/');
+    base = n.substr(1);
   } else {
-    folder = slash == 0 ? "/" : n.substr(0, slash);
+    folder = n.substr(0, slash);
     base = n.substr(slash + 1);
   }
 }
