@@ -11,24 +11,14 @@
 #include "command/command_fixture.h"
 #include "frame/command/settings.h"
 #include "platform/files.h"
+#include "support/working_folder.h"
 
 namespace command_test {
 namespace {
 
 class ParamFileTest : public CommandTest {
  protected:
-  void SetUp() override {
-    CommandTest::SetUp();
-    char pattern[] = "/tmp/heliomap-paramfile-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    platform::CloseAllFiles();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
+  void SetUp() override { CommandTest::SetUp(); }
   static void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
@@ -38,8 +28,7 @@ class ParamFileTest : public CommandTest {
     command::ReadParameterFile(name);
     return testing::internal::GetCapturedStdout();
   }
-  std::string folder_;
-  std::filesystem::path previous_;
+  testing_support::WorkingFolder workingFolder_;
 };
 
 TEST_F(ParamFileTest, LinesTakeEffectInTheirOrder) {

@@ -10,6 +10,7 @@
 
 #include "display/display.h"
 #include "display/screen_fixture.h"
+#include "support/working_folder.h"
 
 namespace {
 
@@ -103,18 +104,7 @@ TEST(UnpackStream, MalformedStreamsAreRefusedWithoutWriting) {
 // Map files in a temporary working folder, read through the platform's record files.
 class DecodeMapImageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/heliomap-stream-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-    testing_support::PrepareScreen(640, 200);
-  }
-  void TearDown() override {
-    platform::CloseAllFiles();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
+  void SetUp() override { testing_support::PrepareScreen(640, 200); }
   static void WriteFile(const Bytes& bytes) {
     std::ofstream("MAP1.CGA", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
@@ -139,8 +129,7 @@ class DecodeMapImageTest : public ::testing::Test {
     file.insert(file.end(), descriptor.begin(), descriptor.end());
     return file;
   }
-  std::string folder_;
-  std::filesystem::path previous_;
+  testing_support::WorkingFolder workingFolder_;
 };
 
 TEST_F(DecodeMapImageTest, UnpacksIntoMapImageAndStopsAtTheDescriptor) {

@@ -22,6 +22,7 @@
 #include "maps/map_file_fixture.h"
 #include "maps/projection.h"
 #include "platform/files.h"
+#include "support/working_folder.h"
 
 namespace {
 
@@ -37,20 +38,11 @@ using testing_support::Picture;
 class LoadMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/heliomap-loadmap-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
     for (int font = 0; font < display::kFontCount; ++font) WriteFont(font);
     command::ResetCommandState();
     maps::ResetLoadState();
     maps::ResetProjection();
     Screen(640, 200, "CGA");
-  }
-  void TearDown() override {
-    platform::CloseAllFiles();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
   }
 
   // The display state as start-up leaves it: mapImage holds the cleared screen's image. Marked
@@ -111,8 +103,7 @@ class LoadMapTest : public ::testing::Test {
     return fields;
   }
 
-  std::string folder_;
-  std::filesystem::path previous_;
+  testing_support::WorkingFolder workingFolder_;
 };
 
 TEST_F(LoadMapTest, LoadsTheSelectedMapWithBorderAndShowsIt) {

@@ -9,21 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "support/working_folder.h"
+
 namespace {
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/heliomap-files-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    platform::CloseAllFiles();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
   static void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
@@ -38,8 +29,7 @@ class FilesTest : public ::testing::Test {
     platform::CloseFile(file);
     return lines;
   }
-  std::string folder_;
-  std::filesystem::path previous_;
+  testing_support::WorkingFolder workingFolder_;
 };
 
 TEST_F(FilesTest, TextLinesWithAnyLineEndStopAtCtrlZ) {
