@@ -147,4 +147,13 @@ void DrawEllipse(int16_t xc, int16_t yc, int16_t rx, int16_t ry) {
   }
 }
 
+void DrawBorder() {
+  const int16_t maxX = state.maxX;
+  const int16_t maxY = state.maxY;
+  DrawLine(0, 0, maxX, 0);
+  DrawLine(0, 0, 0, maxY);
+  DrawLine(0, maxY, maxX, maxY);
+  DrawLine(maxX, 0, maxX, maxY);
+}
+
 }  // namespace display

@@ -168,15 +168,6 @@ void DrawMapLabel() {
   display::DrawText(static_cast<int16_t>(display::state.maxX - 8 * length - 2), 1, label);
 }
 
-void DrawBorder() {
-  const int16_t maxX = display::state.maxX;
-  const int16_t maxY = display::state.maxY;
-  display::DrawLine(0, 0, maxX, 0);
-  display::DrawLine(0, 0, 0, maxY);
-  display::DrawLine(0, maxY, maxX, maxY);
-  display::DrawLine(maxX, 0, maxX, maxY);
-}
-
 }  // namespace
 
 void LoadMap() {
@@ -211,7 +202,7 @@ void LoadMap() {
 
   SetScales();
   if (commands.settings.showMapName) DrawMapLabel();
-  DrawBorder();
+  display::DrawBorder();
 
   // label and border belong to the clean background
   std::memcpy(display::images.mapImage, display::images.frameImage, imageSize);

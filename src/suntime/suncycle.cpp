@@ -56,6 +56,14 @@ void AppendClockTime(char* text, double dayFraction) {
   Append(text, hhmm);
 }
 
+// " " + the observer's place + " " + its sunrise and sunset.
+void AppendPlaceAndRiseSet(char* line) {
+  Append(line, " ");
+  Append(line, maps::placesState.homePlaceName);
+  Append(line, " ");
+  Append(line, sunCycleState.riseSetText);
+}
+
 void DrawCentred(const char* line, int16_t y) {
   char cut[kInfoTextLength + 1];
   std::snprintf(cut, sizeof cut, "%s", line);
@@ -81,10 +89,7 @@ void DrawStatusText() {
       Append(line, " ");
       DrawCentred(line, display::state.statusLineTop);
       line[0] = '\0';
-      Append(line, " ");
-      Append(line, maps::placesState.homePlaceName);
-      Append(line, " ");
-      Append(line, sunCycleState.riseSetText);
+      AppendPlaceAndRiseSet(line);
       Append(line, "  Sun Az/El=");
       AppendValue(line, sun.sunAzimuth);
       AppendValue(line, sun.sunElevation);
@@ -92,10 +97,7 @@ void DrawStatusText() {
       DrawCentred(line, display::state.statusAreaTop);
       break;
     case command::InfoMode::Sun:
-      Append(line, " ");
-      Append(line, maps::placesState.homePlaceName);
-      Append(line, " ");
-      Append(line, sunCycleState.riseSetText);
+      AppendPlaceAndRiseSet(line);
       Append(line, "  ");
       Append(line, sunCycleState.momentText);
       Append(line, " ");
@@ -230,12 +232,7 @@ void SunCycle() {
   }
   display::SetDrawMode(0);
   display::state.textColor = 15;
-  const int16_t maxX = display::state.maxX;
-  const int16_t maxY = display::state.maxY;
-  display::DrawLine(0, 0, maxX, 0);
-  display::DrawLine(0, 0, 0, maxY);
-  display::DrawLine(0, maxY, maxX, maxY);
-  display::DrawLine(maxX, 0, maxX, maxY);
+  display::DrawBorder();
   if (KeyTyped()) return;
   if (!settings.quiet) platform::SoundOn(kToneHertz);
   DrawStatusText();
