@@ -36,6 +36,15 @@ INSTANTIATE_TEST_SUITE_P(AllAdapters, AdapterStartup,
                                            AdapterCase{"327", 720, 350}),
                          [](const auto& info) { return std::string("A") + info.param.adapter; });
 
+TEST(MainLoop, BlankDoesNothingAndShiftF5QuitsAsX) {
+  TempFolder folder;
+  folder.Write("HMCONFIG.DAT", ConfigFor("CGA"));
+  const RunResult run = RunHeadless(folder, "frame 3\nkey Space\nframe 6\nkey S-F5\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_TRUE(folder.Exists("out/frame-0006.pbm")) << "the blank did not end the run";
+  EXPECT_FALSE(folder.Exists("out/frame-0008.pbm")) << "Shift-F5 did not end the run";
+}
+
 TEST(DisplayConfiguration, LowerCaseFileNameIsFoundAsOnDos) {
   TempFolder folder;
   folder.Write("hmconfig.dat", ConfigFor("ATT"));
