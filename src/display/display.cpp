@@ -133,6 +133,9 @@ void StartDisplay() {
   }
   state.imageSize = static_cast<uint16_t>(size);
   platform::GetImage(0, 0, state.maxX, state.maxY, images.mapImage);
+  // The frame starts as the same blank screen, so that the presentation at the end of
+  // start-up, before any map is loaded, shows a whole blank screen.
+  std::memcpy(images.frameImage, images.mapImage, state.imageSize);
   PointerInit();
   EnterTextMode();
   for (bool& loaded : state.fontLoaded) loaded = false;

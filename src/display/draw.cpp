@@ -2,6 +2,7 @@
 #include "display/draw.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "display/display.h"
@@ -99,7 +100,21 @@ void DrawSpan(int16_t x1, int16_t y, int16_t x2) {
   const int first = x1 / 8;
   const int last = x2 / 8;
   PutFrameByte(static_cast<uint8_t>(0xFF >> (x1 % 8)), static_cast<uint16_t>(base + first));
-  for (int b = first + 1; b < last; ++b) PutFrameByte(0xFF, static_cast<uint16_t>(base + b));
+  // The bytes between the ends are whole 0xFF bytes; the shading fills most of the screen with
+  // them every cycle, so they are written with the mode chosen once instead of byte by byte.
+  uint8_t* middle = images.frameImage + base + first + 1;
+  const int count = last - first - 1;
+  switch (state.drawMode) {
+    case DrawMode::Replace:
+    case DrawMode::Or:
+      if (count > 0) std::memset(middle, 0xFF, static_cast<size_t>(count));
+      break;
+    case DrawMode::Xor:
+      for (int b = 0; b < count; ++b) middle[b] = static_cast<uint8_t>(~middle[b]);
+      break;
+    case DrawMode::And:
+      break;  // AND with 0xFF leaves the bytes as they are
+  }
   PutFrameByte(static_cast<uint8_t>((0x7F80 >> (x2 % 8)) & 0xFF),
                static_cast<uint16_t>(base + last));
 }
@@ -130,6 +145,15 @@ void DrawEllipse(int16_t xc, int16_t yc, int16_t rx, int16_t ry) {
       err = e2;
     }
   }
+}
+
+void DrawBorder() {
+  const int16_t maxX = state.maxX;
+  const int16_t maxY = state.maxY;
+  DrawLine(0, 0, maxX, 0);
+  DrawLine(0, 0, 0, maxY);
+  DrawLine(0, maxY, maxX, maxY);
+  DrawLine(maxX, 0, maxX, maxY);
 }
 
 }  // namespace display

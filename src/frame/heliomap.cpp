@@ -11,7 +11,9 @@
 #include "frame/command/zones.h"
 #include "frame/help/help.h"
 #include "frame/keys.h"
+#include "maps/loadmap.h"
 #include "maps/overlays.h"
+#include "maps/places.h"
 #include "maps/projection.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -88,7 +90,10 @@ void StartUp() {
   command::ResetCommandState();
   command::ResetZones();
   suntime::ResetClock();
+  suntime::ResetSunCycle();
   maps::ResetProjection();
+  maps::ResetLoadState();
+  maps::ResetPlaces();
   // step 3: every file the program opens is opened for reading only; the files service
   // opens read-only unless asked otherwise.
   display::StartDisplay();
@@ -133,6 +138,7 @@ void MainLoop() {
     frameState.key = ' ';
     display::state.textColor = 15;
     frameState.keyTailAtStart = platform::KeyboardTail();
+    frameState.mapJustDrawn = !frameState.mapDrawn;
     if (!frameState.mapDrawn) maps::DrawOverlays();
     if (platform::KeyboardTail() == frameState.keyTailAtStart) suntime::SunCycle();
     display::state.fontIndex = display::state.maxY > 320 ? 0 : 2;

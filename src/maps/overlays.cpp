@@ -1,14 +1,16 @@
-// The overlay pass. Until map loading and overlay files land, a pass shows the blank picture.
+// The overlay pass. Until overlay files, the grid and the places land, a pass loads and shows
+// the bare map.
 #include "maps/overlays.h"
 
-#include "display/display.h"
 #include "frame/heliomap.h"
+#include "maps/loadmap.h"
 
 namespace maps {
 
 void DrawOverlays() {
-  display::SetScreenMode(1);
+  LoadMap();
   frame::frameState.mapDrawn = true;
+  loadState.mapChanged = false;
 }
 
 }  // namespace maps

@@ -5,6 +5,8 @@ namespace maps {
 
 MapProjection projection;
 
-void ResetProjection() { projection = MapProjection{}; }
+void ResetProjection() {
+  projection = MapProjection{};
+}
 
 }  // namespace maps

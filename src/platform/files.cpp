@@ -62,11 +62,15 @@ void SplitName(const char* name, std::string& folder, std::string& base) {
   std::string n(name);
   std::replace(n.begin(), n.end(), '\\', '/');
   const size_t slash = n.find_last_of('/');
+  // assign(count, char) rather than a literal: GCC 12 at -O3 warns falsely on the latter
   if (slash == std::string::npos) {
-    folder = ".";
+    folder.assign(1, '.');
     base = n;
+  } else if (slash == 0) {
+    folder.assign(1, '/');
+    base = n.substr(1);
   } else {
-    folder = slash == 0 ? "/" : n.substr(0, slash);
+    folder = n.substr(0, slash);
     base = n.substr(slash + 1);
   }
 }
@@ -289,7 +293,9 @@ bool MatchesDosPattern(const char* pattern, const char* name) {
 
 namespace {
 
-// The n-th matching regular file in name order, or false.
+// The first matching regular file in name order after the one found last (the first of all on
+// the first call), or false. Going by name rather than by position lets a program delete or
+// create files between the calls, as DOS allowed, without an entry being skipped or seen twice.
 bool FindMatch(FindResult& result) {
   std::string folder, base;
   SplitName(result.pattern, folder, base);
@@ -305,8 +311,11 @@ bool FindMatch(FindResult& result) {
     closedir(dir);
   }
   std::sort(names.begin(), names.end());
-  if (result.nextIndex >= static_cast<int32_t>(names.size())) return false;
-  const std::string& name = names[static_cast<size_t>(result.nextIndex++)];
+  auto next = names.begin();
+  if (result.nextIndex > 0) next = std::upper_bound(names.begin(), names.end(), result.name);
+  if (next == names.end()) return false;
+  result.nextIndex++;
+  const std::string name = *next;
   std::snprintf(result.name, sizeof result.name, "%s", name.c_str());
   struct stat info {};
   stat((folder + "/" + name).c_str(), &info);

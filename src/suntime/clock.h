@@ -1,5 +1,5 @@
-// Time for the program: moments, the running clock with its user offset and simulated time,
-// and the time-zone records.
+// Time for the program: moments and the calendar, the running clock with its user offset and
+// simulated time, the time-zone records, and the sun's position.
 #pragma once
 
 #include <cstdint>
@@ -35,10 +35,11 @@ struct ClockState {
   double simStep;          // simulated hours added after each cycle
   double cycleInterval;    // wall-clock seconds between cycles; 0 = no waiting
   double pcZoneOffsetDays;
-  int32_t clockSeconds;
+  int32_t clockSeconds;  // seconds since midnight of the last PC clock reading
+  Moment lastReading;    // PC-local moment of the last PC clock reading
   Moment localMoment, gmtMoment, displayMoment;
-  int16_t currentYear;
-  int16_t daylightYear;
+  int16_t currentYear;   // calendar year of gmtMoment
+  int16_t daylightYear;  // year the daylight dates were last moved into
   TimeZone pcZone;       // the zone the PC clock runs in
   TimeZone displayZone;  // the zone times are shown in
 };
@@ -48,37 +49,65 @@ extern ClockState clockState;
 constexpr int kMaxEquinoxes = 20;
 
 struct SunState {
-  double sunLat, sunLon;            // sub-solar point, degrees
-  double observerLat, observerLon;  // radians
-  double sunAzimuth, sunElevation;  // degrees
-  int16_t equinoxCount;
+  double sunLat, sunLon;                    // sub-solar point, degrees (north, east positive)
+  double observerLat, observerLon;          // radians
+  double sunAzimuth;                        // degrees from north through east, 0..360
+  double sunElevation;                      // degrees, -90..90
+  int16_t equinoxCount;                     // corrections in use, 0..kMaxEquinoxes
   Moment equinoxMoment[kMaxEquinoxes + 1];  // 1-based
   double equinoxWeight[kMaxEquinoxes + 1];  // degrees per day
 };
 
 extern SunState sunState;
 
+// Both the clock and the sun state back to their start-up values.
 void ResetClock();
-// Start-up: the calendar year, the daylight dates of all zones, the PC clock's offset.
-void InitClock();
-// Once a pass of the main loop: simulated time moves on by one step.
-void AdvanceSimulation();
 
-// The operations below are filled in by the solar position and clock module.
+// Calendar. Every year divisible by 4 is a leap year; years from 1945 on.
+// The moment of a date and time. Months outside 1..12 are taken as the nearest of them
+// (0 as January, 13 and up as December).
 Moment DaysFromDate(const DateTimeFields& fields);
+// The date and time of a moment. A moment less than 0.05 s before midnight gives hours 24 on
+// the earlier date.
 DateTimeFields DateFromDays(Moment x);
 int16_t YearOfMoment(Moment x);
-// "yy/mm/dd hh:mm:ss" into text (at least 18 bytes).
+// "yy/mm/dd hh:mm:ss" (the last two digits of each field) into text, at least 18 bytes.
 void FormatMoment(Moment x, char* text);
+
+// The PC-local moment now; also sets clockSeconds and lastReading.
 Moment ReadClock();
+
+// Time zones.
+// x moved into the given year (below 100: 19xx) with the same offset from the start of the
+// year, then to the nearest day with x's weekday (at most 3 days away); time of day kept.
 Moment SameWeekdayInYear(Moment x, int16_t year);
 double ZoneOffset(const TimeZone& zone, Moment gmt);      // days to add to the GMT moment
 const char* ZoneLabel(const TimeZone& zone, Moment gmt);  // standard or daylight label
+// Every daylight date of the zone table (entries 1..zoneCount), displayZone and pcZone moved
+// into currentYear; daylightYear becomes currentYear.
 void MoveDaylightDates();
+
+// The running clock.
+// Start-up, after all parameters are read: the daylight dates of the year, the PC clock's
+// offset from GMT, no user offset and no simulation.
+void InitClock();
+// The wait at the start of a cycle until the next whole multiple of cycleInterval seconds
+// after midnight; none when cycleInterval is not positive or the map was just drawn. Ends at
+// midnight and when a key is waiting.
 void WaitForCycle(bool mapJustDrawn);
+// localMoment, gmtMoment, currentYear and displayMoment from lastReading.
 void UpdateMoments();
-void SunPosition(Moment gmt);  // sets sunState.sunLat and sunState.sunLon
+// Once a pass of the main loop: simulated time moves on by one step.
+void AdvanceSimulation();
+
+// The sun.
+// The sub-solar point at a GMT moment into sunState.sunLat and sunState.sunLon.
+void SunPosition(Moment gmt);
+// A correction that makes the declination exactly 0 at the GMT moment, fading out 30 days
+// either side. When all kMaxEquinoxes are in use, the last one is replaced.
 void AddEquinox(Moment gmt);
+// The sun at the given sub-solar point as seen from the observer, into sunState.sunAzimuth
+// and sunState.sunElevation.
 void SunAzimuthElevation(double sunLat, double sunLon);
 
 }  // namespace suntime

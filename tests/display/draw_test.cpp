@@ -26,7 +26,8 @@ class DrawTest : public ::testing::Test {
 
 TEST_F(DrawTest, PlotPixelSkipsEverythingOffTheScreen) {
   const uint8_t before = display::images.frameImage[state.imageSize];
-  for (auto [x, y] : std::vector<std::pair<int16_t, int16_t>>{{640, 0}, {-1, 0}, {0, 200}, {0, -1}}) {
+  for (auto [x, y] :
+       std::vector<std::pair<int16_t, int16_t>>{{640, 0}, {-1, 0}, {0, 200}, {0, -1}}) {
     display::PlotPixel(x, y);
   }
   EXPECT_TRUE(LitPixels().empty());
@@ -67,7 +68,8 @@ TEST_F(DrawTest, LinesPlotTheStatedPixels) {
 
 TEST_F(DrawTest, XorLineTwiceRestoresTheFrame) {
   std::memset(display::images.frameImage + 4, 0x5A, 16000);
-  std::vector<uint8_t> before(display::images.frameImage, display::images.frameImage + state.imageSize);
+  std::vector<uint8_t> before(display::images.frameImage,
+                              display::images.frameImage + state.imageSize);
   state.drawMode = DrawMode::Xor;
   display::DrawLine(-20, 7, 700, 150);
   display::DrawLine(-20, 7, 700, 150);
@@ -141,16 +143,26 @@ TEST_F(DrawTest, Ellipses) {
 
   SetUp();
   display::DrawEllipse(10, 10, 2, 1);
-  EXPECT_EQ(LitPixels(), (Points{{10, 9}, {10, 11}, {9, 9}, {11, 9}, {9, 11}, {11, 11}, {9, 10},
-                                 {11, 10}, {8, 10}, {12, 10}}));
+  EXPECT_EQ(LitPixels(), (Points{{10, 9},
+                                 {10, 11},
+                                 {9, 9},
+                                 {11, 9},
+                                 {9, 11},
+                                 {11, 11},
+                                 {9, 10},
+                                 {11, 10},
+                                 {8, 10},
+                                 {12, 10}}));
 
   SetUp();
   display::DrawEllipse(50, 50, 0, 3);
-  EXPECT_EQ(LitPixels(), (Points{{50, 47}, {50, 48}, {50, 49}, {50, 50}, {50, 51}, {50, 52}, {50, 53}}));
+  EXPECT_EQ(LitPixels(),
+            (Points{{50, 47}, {50, 48}, {50, 49}, {50, 50}, {50, 51}, {50, 52}, {50, 53}}));
 
   SetUp();
   display::DrawEllipse(50, 50, 3, 0);
-  EXPECT_EQ(LitPixels(), (Points{{47, 50}, {48, 50}, {49, 50}, {50, 50}, {51, 50}, {52, 50}, {53, 50}}));
+  EXPECT_EQ(LitPixels(),
+            (Points{{47, 50}, {48, 50}, {49, 50}, {50, 50}, {51, 50}, {52, 50}, {53, 50}}));
 }
 
 TEST_F(DrawTest, EllipseOutlineIsFourConnectedAndSymmetric) {

@@ -10,6 +10,7 @@
 
 #include "display/display.h"
 #include "display/screen_fixture.h"
+#include "support/working_folder.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ TEST(PackStream, RoundTripsAndRefusesWhatDoesNotFit) {
   EXPECT_EQ(decoded, picture);
 
   Bytes noise(40000);
-  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i % 2 == 0 ? 0x00 : 0x55);
+  for (size_t i = 0; i < noise.size(); ++i)
+    noise[i] = static_cast<uint8_t>(i % 2 == 0 ? 0x00 : 0x55);
   EXPECT_FALSE(display::PackStream(noise.data(), 40000, out, length));
 }
 
@@ -102,21 +104,11 @@ TEST(UnpackStream, MalformedStreamsAreRefusedWithoutWriting) {
 // Map files in a temporary working folder, read through the platform's record files.
 class DecodeMapImageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/heliomap-stream-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-    testing_support::PrepareScreen(640, 200);
-  }
-  void TearDown() override {
-    platform::CloseAllFiles();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
+  void SetUp() override { testing_support::PrepareScreen(640, 200); }
   static void WriteFile(const Bytes& bytes) {
     std::ofstream("MAP1.CGA", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   static Bytes Picture() {
     Bytes picture(16006, 0);
@@ -129,15 +121,15 @@ class DecodeMapImageTest : public ::testing::Test {
   static Bytes StreamFile(const Bytes& picture, uint8_t padding) {
     uint8_t out[display::kPackBufferBytes];
     uint32_t length = 0;
-    EXPECT_TRUE(display::PackStream(picture.data(), static_cast<uint32_t>(picture.size()), out, length));
+    EXPECT_TRUE(
+        display::PackStream(picture.data(), static_cast<uint32_t>(picture.size()), out, length));
     Bytes file(out, out + length);
     file.resize((length + 127) / 128 * 128, padding);
     Bytes descriptor(128, 0x33);
     file.insert(file.end(), descriptor.begin(), descriptor.end());
     return file;
   }
-  std::string folder_;
-  std::filesystem::path previous_;
+  testing_support::WorkingFolder workingFolder_;
 };
 
 TEST_F(DecodeMapImageTest, UnpacksIntoMapImageAndStopsAtTheDescriptor) {

@@ -13,6 +13,7 @@
 
 #include "display/display.h"
 #include "display/screen_fixture.h"
+#include "support/working_folder.h"
 
 namespace {
 
@@ -25,16 +26,8 @@ using testing_support::FramePixel;
 class TextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/heliomap-text-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
     for (int font = 0; font < display::kFontCount; ++font) WriteFont(font);
     testing_support::PrepareScreen(640, 350);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
   }
   static void WriteFont(int font) {
     const display::FontInfo& info = display::FontOf(font);
@@ -51,8 +44,7 @@ class TextTest : public ::testing::Test {
     for (int x = 0; x < 640; ++x) changed += FramePixel(x, y) != ((fill & (0x80 >> (x % 8))) != 0);
     return changed;
   }
-  std::string folder_;
-  std::filesystem::path previous_;
+  testing_support::WorkingFolder workingFolder_;
 };
 
 TEST_F(TextTest, OpaqueGlyphChangesExactlyItsCell) {

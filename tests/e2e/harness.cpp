@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,9 @@ std::string TempFolder::Read(const std::string& name) const {
   return text.str();
 }
 
-bool TempFolder::Exists(const std::string& name) const { return fs::exists(File(name)); }
+bool TempFolder::Exists(const std::string& name) const {
+  return fs::exists(File(name));
+}
 
 void TempFolder::CopyData(const std::string& name) const {
   fs::copy_file(fs::path(DATA_DIR) / name, File(name), fs::copy_options::overwrite_existing);
@@ -74,7 +77,8 @@ std::string Slurp(const std::string& path) {
 }  // namespace
 
 RunResult Run(const std::string& program, const TempFolder& folder,
-              const std::vector<std::string>& environment, const std::vector<std::string>& args) {
+              const std::vector<std::string>& environment, const std::vector<std::string>& args,
+              int interruptAfterMs) {
   const std::string outPath = folder.File(".stdout");
   const std::string errPath = folder.File(".stderr");
   const pid_t child = fork();
@@ -89,7 +93,11 @@ RunResult Run(const std::string& program, const TempFolder& folder,
     }
     for (const std::string& setting : environment) {
       const size_t eq = setting.find('=');
-      setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+      if (eq == std::string::npos) {
+        unsetenv(setting.c_str());
+      } else {
+        setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+      }
     }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -97,6 +105,10 @@ RunResult Run(const std::string& program, const TempFolder& folder,
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(122);
+  }
+  if (interruptAfterMs > 0) {
+    usleep(static_cast<useconds_t>(interruptAfterMs) * 1000);
+    kill(child, SIGINT);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -111,12 +123,19 @@ RunResult RunHeadless(const TempFolder& folder, const std::string& script,
                       const std::vector<std::string>& args,
                       const std::vector<std::string>& environment) {
   fs::create_directories(folder.File("out"));
+  // an installation carries its fonts; the information line needs them every cycle
+  for (const char* font : {"14x9.fon", "8x9.fon", "8x8.fon", "4x6.fon"}) {
+    if (!folder.Exists(font)) folder.CopyData(font);
+  }
   folder.Write(".script", script);
   std::vector<std::string> env = {"HELIOMAP_VIDEO=headless", "HELIOMAP_OUT=out",
-                                  "HELIOMAP_SCRIPT=.script",
-                                  "HELIOMAP_CLOCK=2000-03-20 12:00:00"};
+                                  "HELIOMAP_SCRIPT=.script", "HELIOMAP_CLOCK=2000-03-20 12:00:00"};
   env.insert(env.end(), environment.begin(), environment.end());
   return Run(HELIOMAP_EXE, folder, env, args);
+}
+
+RunResult RunMapadapt(const TempFolder& folder, const std::vector<std::string>& args) {
+  return Run(MAPADAPT_EXE, folder, {"DISPLAY", "WAYLAND_DISPLAY"}, args);
 }
 
 bool ReadFrame(const std::string& path, Frame& frame) {

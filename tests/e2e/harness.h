@@ -33,11 +33,19 @@ class TempFolder {
 // The HMCONFIG.DAT lines that the converter writes for an adapter ("CGA", "MCG", ...).
 std::string ConfigFor(const std::string& adapter);
 
-// Runs a program in folder with the given extra environment ("NAME=value") and arguments.
+// Runs a program in folder with the given extra environment ("NAME=value" sets, a bare
+// "NAME" removes) and arguments. With interruptAfterMs, the program gets SIGINT (Ctrl-C)
+// after that many milliseconds.
 RunResult Run(const std::string& program, const TempFolder& folder,
-              const std::vector<std::string>& environment, const std::vector<std::string>& args);
+              const std::vector<std::string>& environment, const std::vector<std::string>& args,
+              int interruptAfterMs = 0);
 
-// Runs HELIOMAP headless with the output folder "out" and the given script.
+// Runs MAPADAPT in folder with no display at all (no DISPLAY, no WAYLAND_DISPLAY) and the
+// default back-end, as a user runs it from a console.
+RunResult RunMapadapt(const TempFolder& folder, const std::vector<std::string>& args);
+
+// Runs HELIOMAP headless with the output folder "out" and the given script, with the fonts of
+// data/ in the folder.
 RunResult RunHeadless(const TempFolder& folder, const std::string& script,
                       const std::vector<std::string>& args = {},
                       const std::vector<std::string>& environment = {});

@@ -29,10 +29,21 @@ TEST_P(AdapterStartup, StartsWithTheAdaptersFrameSizeAndQuitsOnEachQuitKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAdapters, AdapterStartup,
-                         ::testing::Values(AdapterCase{"CGA", 640, 200}, AdapterCase{"MCG", 640, 480},
-                                           AdapterCase{"HGC", 720, 348}, AdapterCase{"ATT", 640, 400},
+                         ::testing::Values(AdapterCase{"CGA", 640, 200},
+                                           AdapterCase{"MCG", 640, 480},
+                                           AdapterCase{"HGC", 720, 348},
+                                           AdapterCase{"ATT", 640, 400},
                                            AdapterCase{"327", 720, 350}),
                          [](const auto& info) { return std::string("A") + info.param.adapter; });
+
+TEST(MainLoop, BlankDoesNothingAndShiftF5QuitsAsX) {
+  TempFolder folder;
+  folder.Write("HMCONFIG.DAT", ConfigFor("CGA"));
+  const RunResult run = RunHeadless(folder, "frame 3\nkey Space\nframe 6\nkey S-F5\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  EXPECT_TRUE(folder.Exists("out/frame-0006.pbm")) << "the blank did not end the run";
+  EXPECT_FALSE(folder.Exists("out/frame-0008.pbm")) << "Shift-F5 did not end the run";
+}
 
 TEST(DisplayConfiguration, LowerCaseFileNameIsFoundAsOnDos) {
   TempFolder folder;
@@ -53,10 +64,12 @@ TEST(DisplayConfiguration, InvalidFilesStopWithCode50BeforeGraphics) {
   } cases[] = {
       {"missing", "", false},
       {"empty", "", true},
-      {"letters where a number belongs", "CGA\r\n 639 199   1   x     16006\r\n   5   2   7   4\r\n 183 191\r\n", true},
+      {"letters where a number belongs",
+       "CGA\r\n 639 199   1   x     16006\r\n   5   2   7   4\r\n 183 191\r\n", true},
       {"ends after line 2", "CGA\r\n 639 199   1   4     16006\r\n", true},
       {"ends before the last number", valid.substr(0, valid.size() - 6), true},
-      {"number out of range", "CGA\r\n 639 199   1   4     99999\r\n   5   2   7   4\r\n 183 191\r\n", true},
+      {"number out of range",
+       "CGA\r\n 639 199   1   4     99999\r\n   5   2   7   4\r\n 183 191\r\n", true},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -70,19 +83,31 @@ TEST(DisplayConfiguration, InvalidFilesStopWithCode50BeforeGraphics) {
 
 TEST(DisplayConfiguration, KeywordLinesAndExtraTextDoNotDisturbTheReader) {
   TempFolder folder;
-  folder.Write("HMCONFIG.DAT",
-               "MCGA with more text\n 639 479   2   5     38406\n   5   5   7   7\n 451 465\nREV\nLINE15\n");
+  folder.Write(
+      "HMCONFIG.DAT",
+      "MCGA with more text\n 639 479   2   5     38406\n   5   5   7   7\n 451 465\nREV\nLINE15\n");
   const RunResult run = RunHeadless(folder, "frame 1\nkey Esc\n");
   EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST(DisplayConfiguration, UnknownDriverIsAGraphicsErrorWithCode3) {
   TempFolder folder;
-  folder.Write("HMCONFIG.DAT", "CGA\r\n 639 199  99   4     16006\r\n   5   2   7   4\r\n 183 191\r\n");
+  folder.Write("HMCONFIG.DAT",
+               "CGA\r\n 639 199  99   4     16006\r\n   5   2   7   4\r\n 183 191\r\n");
   const RunResult run = RunHeadless(folder, "");
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(run.output.rfind("graphics error number -4 from initialize\n", 0), 0u) << run.output;
   EXPECT_NE(run.output.find("\nInvalid device driver"), std::string::npos) << run.output;
+}
+
+TEST(Shutdown, CtrlCActsAsCtrlBreakWithCode255AndNoReport) {
+  TempFolder folder;
+  folder.Write("HMCONFIG.DAT", ConfigFor("CGA"));
+  for (const char* font : {"14x9.fon", "8x9.fon", "8x8.fon", "4x6.fon"}) folder.CopyData(font);
+  const RunResult run =
+      e2e::Run(HELIOMAP_EXE, folder, {"HELIOMAP_VIDEO=headless", "HELIOMAP_MAX_FRAMES=0"}, {}, 300);
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.output.find("Abnormal end"), std::string::npos) << run.output;
 }
 
 TEST(Harness, MaxFramesTypesEscape) {
@@ -106,7 +131,8 @@ TEST(Harness, WrongScriptLineStopsBeforeStartUp) {
 TEST(Harness, SnapshotHoldsTheLastFrameAsPng) {
   TempFolder folder;
   folder.Write("HMCONFIG.DAT", ConfigFor("CGA"));
-  const RunResult run = RunHeadless(folder, "frame 3\nkey Esc\n", {}, {"HELIOMAP_SNAPSHOT=snap.png"});
+  const RunResult run =
+      RunHeadless(folder, "frame 3\nkey Esc\n", {}, {"HELIOMAP_SNAPSHOT=snap.png"});
   EXPECT_EQ(run.exitCode, 0);
   const std::string png = folder.Read("snap.png");
   ASSERT_GT(png.size(), 8u);

@@ -1,12 +1,175 @@
-// The zone table.
+// The zone table: zone definitions, the lookup by name, equinox dates and the zone list.
 #include "frame/command/zones.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frame/command/fields.h"
+#include "frame/command/numbers.h"
+#include "platform/system.h"
 
 namespace command {
 
 ZoneTable zoneTable;
 
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The decimal integer conversion of whole fields for the 16-bit calendar fields: an optional
+// sign and digits giving 0..65535; anything else gives 0.
+uint16_t IntegerOfField(const char* text) {
+  const char* p = text;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (!IsDigit(*p)) return 0;
+  long value = 0;
+  while (IsDigit(*p)) {
+    value = value * 10 + (*p++ - '0');
+    if (value > 65535) return 0;
+  }
+  if (*p != '\0' || (negative && value != 0)) return 0;
+  return static_cast<uint16_t>(value);
+}
+
+// Two-digit years: 0..45 are 2000..2045, 46..99 are 1946..1999.
+uint16_t FullYear(uint16_t year) {
+  if (year >= 100) return year;
+  return static_cast<uint16_t>(year <= 45 ? 2000 + year : 1900 + year);
+}
+
+bool HasCalendarMonth(const suntime::DateTimeFields& date) {
+  return date.month >= 1 && date.month <= 12;
+}
+
+// Stores text cut to the 7 characters that names and labels hold.
+void CopyCut(char* target, const char* text) {
+  size_t length = 0;
+  while (length < kZoneNameLength && text[length] != '\0') {
+    target[length] = text[length];
+    ++length;
+  }
+  target[length] = '\0';
+}
+
+// Appends blanks to label until it has length characters (at most 7).
+void PadLabel(char* label, size_t length) {
+  if (length > kZoneNameLength) length = kZoneNameLength;
+  size_t current = std::strlen(label);
+  while (current < length) label[current++] = ' ';
+  label[current] = '\0';
+}
+
+// The date-time group starting at field `field`: up to six fields joined by non-blank
+// separators. On return `field` is the field after the group.
+suntime::Moment ReadDateGroup(int& field) {
+  uint16_t values[6] = {};  // year, month, day, hours, minutes, seconds
+  for (int taken = 0; taken < 6 && field <= kFieldCount; ++taken, ++field) {
+    if (taken > 0 && fieldSeparators[field] == ' ') break;
+    values[taken] = IntegerOfField(fields[field]);
+  }
+  suntime::DateTimeFields date{};
+  date.year = FullYear(values[0]);
+  date.month = values[1];
+  date.day = values[2];
+  date.hours = values[3];
+  date.minutes = values[4];
+  date.seconds = values[5];
+  // the calendar knows months 1..12 only; a group without one stands for no date
+  return HasCalendarMonth(date) ? suntime::DaysFromDate(date) : 0.0;
+}
+
+void WriteZoneLine(int number, const suntime::TimeZone& zone) {
+  char line[1024];
+  int length = std::snprintf(line, sizeof line, "%4d%8s%8s%8s%7.2f%7.2f", number, zone.zoneName,
+                             zone.standardLabel, zone.daylightLabel, zone.standardOffset,
+                             zone.daylightOffset);
+  if (zone.daylightStart != 0 && length >= 0 && static_cast<size_t>(length) < sizeof line) {
+    char start[32];
+    char end[32];
+    suntime::FormatMoment(zone.daylightStart, start);
+    suntime::FormatMoment(zone.daylightEnd, end);
+    std::snprintf(line + length, sizeof line - static_cast<size_t>(length), "  %s-%s", start, end);
+  }
+  platform::WriteOutputLine(line);
+}
+
+}  // namespace
+
 void ResetZones() {
   zoneTable = ZoneTable{};
+}
+
+void DefineZone(const char* text) {
+  SplitFields(text);
+  for (char* c = fields[2]; *c != '\0'; ++c) {
+    if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+  }
+  int entry = 0;
+  for (int i = 1; i <= zoneTable.zoneCount; ++i) {
+    if (std::strcmp(zoneTable.entries[i].zoneName, fields[2]) == 0) entry = i;
+  }
+  if (entry == 0) {
+    if (zoneTable.zoneCount < kMaxZones) ++zoneTable.zoneCount;
+    entry = zoneTable.zoneCount;
+  }
+  suntime::TimeZone& zone = zoneTable.entries[entry];
+  CopyCut(zone.zoneName, fields[2]);
+  CopyCut(zone.standardLabel, fields[3]);
+  CopyCut(zone.daylightLabel, fields[5]);
+  zone.standardOffset = ParseReal(fields[4]);
+  // equally long labels keep the information line from jumping when daylight time starts
+  const size_t standardLength = std::strlen(fields[3]);
+  const size_t daylightLength = std::strlen(fields[5]);
+  if (standardLength > daylightLength) PadLabel(zone.daylightLabel, standardLength);
+  if (daylightLength > standardLength) PadLabel(zone.standardLabel, daylightLength);
+  if (fields[5][0] == '\0') {
+    zone.daylightStart = 0;
+    zone.daylightEnd = 0;
+    zone.daylightOffset = zone.standardOffset;
+    return;
+  }
+  zone.daylightOffset = ParseReal(fields[6]);
+  int field = 7;
+  zone.daylightStart = ReadDateGroup(field);
+  zone.daylightEnd = ReadDateGroup(field);
+}
+
+int16_t FindZone(const char* text) {
+  const size_t length = std::strlen(text);
+  const char* from = length > 6 && std::strncmp(text, "PCZONE", 6) == 0 ? text + 6 : text;
+  char name[kZoneNameLength + 1];
+  int nameLength = 0;
+  for (const char* c = from; *c != '\0'; ++c) {
+    if (*c != ' ' && nameLength < kZoneNameLength) name[nameLength++] = *c;
+  }
+  name[nameLength] = '\0';
+  int16_t found = 0;
+  for (int16_t i = 1; i <= zoneTable.zoneCount; ++i) {
+    if (std::strcmp(zoneTable.entries[i].zoneName, name) == 0) found = i;
+  }
+  return found;
+}
+
+void ReadEquinox(const char* text) {
+  SplitFields(text);
+  suntime::DateTimeFields date{};
+  date.year = FullYear(IntegerOfField(fields[2]));
+  date.month = IntegerOfField(fields[3]);
+  date.day = IntegerOfField(fields[4]);
+  date.hours = IntegerOfField(fields[5]);
+  date.minutes = IntegerOfField(fields[6]);
+  date.seconds = IntegerOfField(fields[7]);
+  if (HasCalendarMonth(date)) suntime::AddEquinox(suntime::DaysFromDate(date));
+}
+
+void ShowZones() {
+  const int count = zoneTable.zoneCount;
+  for (int i = 0; i <= count; ++i) WriteZoneLine(i, zoneTable.entries[i]);
+  WriteZoneLine(count + 1, suntime::clockState.pcZone);
+  WriteZoneLine(count + 2, suntime::clockState.displayZone);
 }
 
 }  // namespace command

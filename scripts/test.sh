@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit and end-to-end tests, then the same under
+# AddressSanitizer and UndefinedBehaviorSanitizer (skip those with HELIOMAP_QUICK=1).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/setup.sh"
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+bash "$root/scripts/build.sh" "$root/build" -DHELIOMAP_TESTS=ON -DHELIOMAP_WERROR=$werror
+(cd "$root/build" && ctest --output-on-failure -j 2)
+if [ "${HELIOMAP_QUICK:-0}" != "1" ]; then
+  bash "$root/scripts/build.sh" "$root/build-asan" -DHELIOMAP_TESTS=ON -DHELIOMAP_WERROR=$werror -DHELIOMAP_SANITIZE=ON
+  (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j 2)
+fi

@@ -1,0 +1,157 @@
+// The moving day/night map run headless at fixed moments on a blank world map.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.h"
+#include "maps/map_file_fixture.h"
+
+namespace e2e {
+namespace {
+
+// A blank whole-world map for the CGA screen; the cycles' frames then show exactly what the
+// cycle drew.
+void WriteBlankWorld(const TempFolder& folder) {
+  folder.Write("HMCONFIG.DAT", ConfigFor("CGA"));
+  const testing_support::Bytes file = testing_support::MapFileBytes(
+      testing_support::Picture(640, 200, true),
+      testing_support::Descriptor(testing_support::DescriptorFields{}));
+  folder.Write("Map1.CGA", std::string(file.begin(), file.end()));
+}
+
+std::vector<std::string> TextLines(const TempFolder& folder, const std::string& name) {
+  std::istringstream in(folder.Read(name));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// frame-0001 is start-up's blank frame, frame-0002 the bare map, frame-0003 the first cycle.
+constexpr const char* kFirstCycle = "out/frame-0003";
+
+TEST(SunCycle, InformationLineHoldsSunAndMoment) {
+  TempFolder folder;
+  WriteBlankWorld(folder);
+  const RunResult run =
+      RunHeadless(folder, "frame 3\nkey Esc\n", {}, {"HELIOMAP_CLOCK=2000-03-20 07:35:00"});
+  ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+  const std::vector<std::string> texts = TextLines(folder, std::string(kFirstCycle) + ".txt");
+  ASSERT_EQ(texts.size(), 2u);
+  // x y font text: centred, font 2 on a CGA screen, the sun line on the last text row; the
+  // observer is still nowhere in particular (latitude and longitude 0), with no place name
+  EXPECT_EQ(texts[0], "100 191 2  Sun Lat/Long=   0.00N  68.13E   00/03/20 07:35:00 GMT ");
+  EXPECT_EQ(texts[1], "108 183 2   Sun rise/set=06:04/18:11  Sun Az/El=  90.00  21.87 ");
+}
+
+TEST(SunCycle, TimeAndNoneKeywordsChooseTheText) {
+  const struct {
+    const char* keyword;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"TIME", {"236 191 2 00/06/21 12:00:00 GMT"}},
+      {"TIMEB", {"236 191 2 00/06/21 12:00:00 GMT"}},
+      {"NONE", {}},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    WriteBlankWorld(folder);
+    const RunResult run = RunHeadless(folder, "frame 3\nkey Esc\n", {c.keyword},
+                                      {"HELIOMAP_CLOCK=2000-06-21 12:00:00"});
+    ASSERT_EQ(run.exitCode, 0) << c.keyword;
+    EXPECT_EQ(TextLines(folder, std::string(kFirstCycle) + ".txt"), c.texts) << c.keyword;
+  }
+}
+
+TEST(SunCycle, CommandLineWordsOverrideHeliomapDat) {
+  const struct {
+    const char* file;
+    std::vector<std::string> words;
+    size_t texts;
+  } cases[] = {
+      {"NONE\r\n", {}, 0},
+      {"NONE\r\n", {"TIME"}, 1},
+      {"TIME\r\n", {"FULL"}, 2},
+      {"TIME\r\nFULL\r\n", {"NONE"}, 0},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    WriteBlankWorld(folder);
+    folder.Write("heliomap.dat", c.file);
+    const RunResult run = RunHeadless(folder, "frame 3\nkey Esc\n", c.words);
+    ASSERT_EQ(run.exitCode, 0) << c.file;
+    EXPECT_EQ(TextLines(folder, std::string(kFirstCycle) + ".txt").size(), c.texts) << c.file;
+  }
+}
+
+// Pixels of the first cycle against the bare map, away from the sun marker and the text rows.
+struct Shading {
+  Frame bare, cycle;
+  bool Inverted(int x, int y) const { return bare.Lit(x, y) != cycle.Lit(x, y); }
+};
+
+Shading RunShading(const std::string& clock, const std::vector<std::string>& keywords) {
+  TempFolder folder;
+  WriteBlankWorld(folder);
+  std::vector<std::string> args = keywords;
+  args.push_back("NONE");
+  const RunResult run =
+      RunHeadless(folder, "frame 3\nkey Esc\n", args, {"HELIOMAP_CLOCK=" + clock});
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  Shading s;
+  EXPECT_TRUE(ReadFrame(folder.File("out/frame-0002.pbm"), s.bare));
+  EXPECT_TRUE(ReadFrame(folder.File(std::string(kFirstCycle) + ".pbm"), s.cycle));
+  return s;
+}
+
+TEST(SunCycle, AtTheEquinoxTheDaylightHalfIsInverted) {
+  // 2000-03-20 07:35 GMT: declination 0.003, sub-solar longitude 68.13 east
+  const Shading s = RunShading("2000-03-20 07:35:00", {});
+  const double sunX = (68.13 + 180) * 640 / 360;
+  int wrong = 0;
+  for (int y = 2; y < 198; ++y) {
+    if (std::abs(y - 100) <= 7) continue;  // the sun marker's rows
+    for (int x = 1; x < 639; ++x) {
+      const double centre = x + 0.5;
+      double distance = std::fabs(centre - sunX);
+      if (distance > 320) distance = 640 - distance;
+      if (std::fabs(distance - 160) <= 1.5) continue;  // the terminator's own columns
+      if (s.Inverted(x, y) != (distance < 160) && ++wrong <= 5) {
+        ADD_FAILURE() << "pixel " << x << "," << y << (distance < 160 ? " should" : " should not")
+                      << " be inverted";
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(SunCycle, ReverseShadesTheNightHalf) {
+  const Shading normal = RunShading("2000-03-20 07:35:00", {});
+  const Shading reverse = RunShading("2000-03-20 07:35:00", {"REV"});
+  int differing = 0;
+  int compared = 0;
+  for (int y = 20; y < 180; ++y) {
+    if (std::abs(y - 100) <= 7) continue;
+    for (int x = 1; x < 639; ++x) {
+      ++compared;
+      differing += normal.Inverted(x, y) != reverse.Inverted(x, y);
+    }
+  }
+  EXPECT_GT(differing, compared * 95 / 100) << "reversed shading inverts the other half";
+}
+
+TEST(SunCycle, NorthernSummerInvertsThePolarCapFullWidth) {
+  const Shading s = RunShading("2000-06-21 12:00:00", {});
+  for (int y : {3, 6, 9}) {  // latitudes above 80 north: daylight all round
+    for (int x = 1; x < 639; ++x) ASSERT_TRUE(s.Inverted(x, y)) << x << "," << y;
+  }
+  for (int y : {190, 194, 196}) {  // latitudes below 80 south: night all round
+    for (int x = 1; x < 639; ++x) ASSERT_FALSE(s.Inverted(x, y)) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,130 @@
+// The headless back-end: scripted keys, virtual time, the text screen and the used-up script.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/system.h"
+#include "platform/textscreen.h"
+
+namespace {
+
+// Starts the headless back-end with a script and a clock, as the programs do.
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& script, const char* clock = "2001-02-03 04:05:06") {
+    char pattern[] = "/tmp/heliomap-headless-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    const std::string path = folder_ + "/script";
+    std::ofstream(path) << script;
+    setenv("HELIOMAP_VIDEO", "headless", 1);
+    setenv("HELIOMAP_SCRIPT", path.c_str(), 1);
+    setenv("HELIOMAP_CLOCK", clock, 1);
+    unsetenv("HELIOMAP_OUT");
+    unsetenv("HELIOMAP_MAX_FRAMES");
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    platform::InitPlatform(1, argv, "test");
+  }
+  void TearDown() override {
+    unsetenv("HELIOMAP_SCRIPT");
+    unsetenv("HELIOMAP_CLOCK");
+    std::filesystem::remove_all(folder_);
+  }
+  std::string folder_;
+};
+
+TEST_F(HeadlessTest, ExtendedKeysArriveAsZeroThenScanCode) {
+  Start("key a F1 S-F5 Enter\n");
+  EXPECT_TRUE(platform::KeyPressed());
+  const uint16_t tail = platform::KeyboardTail();
+  EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_EQ(platform::ReadKey(), 0);
+  EXPECT_EQ(platform::ReadKey(), 59);
+  EXPECT_EQ(platform::ReadKey(), 0);
+  EXPECT_EQ(platform::ReadKey(), 88);
+  EXPECT_EQ(platform::ReadKey(), 13);
+  EXPECT_EQ(platform::KeyboardTail(), tail) << "reading keys does not move the typed-key count";
+}
+
+TEST_F(HeadlessTest, KeysOfLaterLinesWaitUntilEarlierOnesAreRead) {
+  Start("key a\nkey b\n");
+  const uint16_t first = platform::KeyboardTail();
+  EXPECT_EQ(platform::KeyboardTail(), first);
+  EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_TRUE(platform::KeyPressed());
+  EXPECT_EQ(platform::KeyboardTail(), static_cast<uint16_t>(first + 1));
+  EXPECT_EQ(platform::ReadKey(), 'b');
+}
+
+TEST_F(HeadlessTest, VirtualTimeMovesOnlyWhileWaiting) {
+  Start("wait 10\nkey z\n");
+  const platform::DateTime start = platform::GetDateTime();
+  EXPECT_EQ(start.year, 2001);
+  EXPECT_EQ(start.month, 2);
+  EXPECT_EQ(start.day, 3);
+  EXPECT_EQ(start.dayOfWeek, 6);  // a Saturday
+  EXPECT_EQ(start.hour * 3600 + start.minute * 60 + start.second, 4 * 3600 + 5 * 60 + 6);
+  EXPECT_FALSE(platform::KeyPressed());
+  EXPECT_EQ(platform::GetDateTime().second, 6) << "no time passes without a wait";
+  EXPECT_EQ(platform::ReadKey(), 'z');  // waits through ten virtual seconds
+  const platform::DateTime after = platform::GetDateTime();
+  EXPECT_EQ(after.minute * 60 + after.second, 5 * 60 + 16);
+  const uint32_t ticks = platform::TimerTicks();
+  EXPECT_NEAR(ticks, (4 * 3600 + 5 * 60 + 16) * 18.2065, 2.0);
+}
+
+TEST_F(HeadlessTest, ClockRunsOverMidnightIntoTheNextMonth) {
+  Start("wait 2\nkey z\n", "1999-12-31 23:59:59");
+  platform::ReadKey();
+  const platform::DateTime t = platform::GetDateTime();
+  EXPECT_EQ(t.year, 2000);
+  EXPECT_EQ(t.month, 1);
+  EXPECT_EQ(t.day, 1);
+  EXPECT_EQ(t.hour, 0);
+}
+
+TEST_F(HeadlessTest, LineInputWithEditing) {
+  Start("type MAPX\nkey Backspace 3\nkey Enter\n");
+  char line[80];
+  EXPECT_EQ(platform::ReadTextScreenLine(line, sizeof line), 4);
+  EXPECT_STREQ(line, "MAP3");
+  char lines[platform::kTextRows][platform::kTextColumns + 1];
+  platform::TextScreenLines(lines);
+  EXPECT_EQ(std::string(lines[0]).substr(0, 5), "MAP3 ");
+}
+
+TEST_F(HeadlessTest, UsedUpScriptAnswersEscapeThenStopsWith97) {
+  Start("");
+  char line[10];
+  EXPECT_EQ(platform::ReadTextScreenLine(line, sizeof line), 0);
+  for (int i = 0; i < 99; ++i) ASSERT_EQ(platform::ReadKey(), 27);
+  EXPECT_EXIT(platform::ReadKey(), ::testing::ExitedWithCode(97), "used up");
+}
+
+TEST_F(HeadlessTest, TextWindowWrapsAndScrolls) {
+  Start("");
+  platform::SetTextWindow(1, 24, 80, 25);
+  platform::SetTextAttribute(14);
+  platform::ClearScreen();
+  platform::WriteTextScreen("first\nsecond\nthird");
+  char lines[platform::kTextRows][platform::kTextColumns + 1];
+  platform::TextScreenLines(lines);
+  EXPECT_EQ(std::string(lines[23]).substr(0, 6), "second");
+  EXPECT_EQ(std::string(lines[24]).substr(0, 6), "third ");
+  EXPECT_EQ(platform::WhereX(), 6);
+  EXPECT_EQ(platform::WhereY(), 2);
+  EXPECT_EQ(platform::TextScreenCells()[23 * 80].attribute, 14);
+  platform::WriteTextScreen(std::string(85, 'w').c_str());
+  platform::TextScreenLines(lines);
+  EXPECT_EQ(std::string(lines[23]), "third" + std::string(75, 'w'));
+  EXPECT_EQ(std::string(lines[24]).substr(0, 11), "wwwwwwwwww ");
+  EXPECT_EQ(std::string(lines[0]).substr(0, 5), "     ") << "rows outside the window stay";
+}
+
+}  // namespace
