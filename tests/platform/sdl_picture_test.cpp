@@ -18,6 +18,12 @@ TEST(WindowPicture, GraphicsBitsAreLitWhiteFromTheLeftmostBitSeven) {
     EXPECT_EQ(pixels[x], x == 0 || x == 15 ? kLitPixel : kUnlitPixel) << "row 0, x " << x;
     EXPECT_EQ(pixels[16 + x], x >= 8 ? kLitPixel : kUnlitPixel) << "row 1, x " << x;
   }
+  const uint8_t narrow[] = {0x80, 0x10, 0x00, 0xF0};  // 12x2: rows end inside a byte
+  GraphicsToPixels(narrow, 12, 2, pixels);
+  for (int x = 0; x < 12; ++x) {
+    EXPECT_EQ(pixels[x], x == 0 || x == 11 ? kLitPixel : kUnlitPixel) << "narrow row 0, x " << x;
+    EXPECT_EQ(pixels[12 + x], x >= 8 ? kLitPixel : kUnlitPixel) << "narrow row 1, x " << x;
+  }
 }
 
 class TextPicture : public ::testing::Test {

@@ -19,8 +19,13 @@ namespace platform {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;  // one display slot
-constexpr double kPumpSeconds = 0.005;        // a quick poll takes in window events this often
-constexpr Uint32 kIdleMilliseconds = 8;       // what a waiting poll lets pass
+// A frame equal to the one shown changes nothing on the screen; such frames are let through
+// at a slower pace (input still ends the wait at once), so that a program that makes the
+// same frame over and over costs little: every wake-up has its price. A changed frame
+// follows within a display slot.
+constexpr double kSameFrameSeconds = 0.1;
+constexpr double kPumpSeconds = 0.005;  // a quick poll takes in window events this often
+constexpr double kIdleSeconds = 0.008;  // what a waiting poll lets pass
 constexpr int kMaxPixels = 720 * 480;
 
 // Around the picture when the window's shape is not 4:3: dark grey, so that the edge of the
@@ -45,9 +50,10 @@ struct WindowState {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureWidth = 0, textureHeight = 0;
-  bool changed = false;        // the picture differs from the texture
-  bool repaint = false;        // the window needs drawing again (exposed, resized)
-  double nextSlotSeconds = 0;  // earliest time of the next drawing or whole frame
+  bool changed = false;         // the picture differs from the texture
+  bool repaint = false;         // the window needs drawing again (exposed, resized)
+  double lastFrameSeconds = 0;  // when the last whole frame was let through
+  double lastDrawSeconds = 0;   // when the window was last drawn
   double nextPumpSeconds = 0;
   int framesSeen = 0;
   // as the last key event left them: they decide whether typed text is characters
@@ -67,13 +73,6 @@ void Start() {
   win.started = true;
   win.start = std::chrono::steady_clock::now();
   core.maxFrames = MaxFramesSetting(0);
-}
-
-// Consumes the current slot: the next one is a frame's time later, or a frame's time from now
-// when the program has fallen behind.
-void AdvanceSlot(double now) {
-  win.nextSlotSeconds += kFrameSeconds;
-  if (win.nextSlotSeconds < now) win.nextSlotSeconds = now + kFrameSeconds;
 }
 
 // Puts the picture into the texture; false when there is nothing to show.
@@ -125,11 +124,11 @@ void Draw() {
   SDL_RenderPresent(win.renderer);
 }
 
-// Draws what is waiting when the current slot has come.
+// Draws what is waiting, at most once a display slot.
 void DrawIfDue(double now) {
-  if (!(win.changed || win.repaint) || now < win.nextSlotSeconds) return;
+  if (!(win.changed || win.repaint) || now < win.lastDrawSeconds + kFrameSeconds) return;
   Draw();
-  AdvanceSlot(now);
+  win.lastDrawSeconds = now;
 }
 
 void MoveMouse(int windowX, int windowY) {
@@ -186,50 +185,77 @@ void TakeWindowEvent(const SDL_WindowEvent& event) {
   }
 }
 
+void TakeEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      BeginClosing();
+      break;
+    case SDL_WINDOWEVENT:
+      TakeWindowEvent(event.window);
+      break;
+    case SDL_KEYDOWN:
+      win.keyModifiers = event.key.keysym.mod;
+      if (const uint16_t key = DosKeyForSdlKey(event.key.keysym.sym, event.key.keysym.mod)) {
+        PushKey(key);
+      }
+      break;
+    case SDL_KEYUP:
+      win.keyModifiers = event.key.keysym.mod;  // a released Shift, Ctrl or Alt counts
+      break;
+    case SDL_TEXTINPUT:
+      TakeTypedText(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      MoveMouse(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      MoveMouse(event.button.x, event.button.y);
+      core.mouseButtons |= ButtonBit(event.button.button);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      MoveMouse(event.button.x, event.button.y);
+      core.mouseButtons &= ~ButtonBit(event.button.button);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // the texture's contents may be gone: fill it again
+      win.changed = picture.kind != Kind::Nothing;
+      win.repaint = true;
+      break;
+    default:
+      break;
+  }
+}
+
 void TakeEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    switch (event.type) {
-      case SDL_QUIT:
-        BeginClosing();
-        break;
-      case SDL_WINDOWEVENT:
-        TakeWindowEvent(event.window);
-        break;
-      case SDL_KEYDOWN:
-        win.keyModifiers = event.key.keysym.mod;
-        if (const uint16_t key = DosKeyForSdlKey(event.key.keysym.sym, event.key.keysym.mod)) {
-          PushKey(key);
-        }
-        break;
-      case SDL_KEYUP:
-        win.keyModifiers = event.key.keysym.mod;  // a released Shift, Ctrl or Alt counts
-        break;
-      case SDL_TEXTINPUT:
-        TakeTypedText(event.text.text);
-        break;
-      case SDL_MOUSEMOTION:
-        MoveMouse(event.motion.x, event.motion.y);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        MoveMouse(event.button.x, event.button.y);
-        core.mouseButtons |= ButtonBit(event.button.button);
-        break;
-      case SDL_MOUSEBUTTONUP:
-        MoveMouse(event.button.x, event.button.y);
-        core.mouseButtons &= ~ButtonBit(event.button.button);
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        // the texture's contents may be gone: fill it again
-        win.changed = picture.kind != Kind::Nothing;
-        win.repaint = true;
-        break;
-      default:
-        break;
+  while (SDL_PollEvent(&event) != 0) TakeEvent(event);
+  core.shiftFlags = BiosShiftFlags(static_cast<uint16_t>(SDL_GetModState()));
+}
+
+// Lets time pass until the given moment, taking in window events as they come. Input the
+// program may answer (a key, Shift/Ctrl/Alt, the mouse, a closed window) ends the wait early.
+void WaitUntil(double moment) {
+  const uint16_t keys = core.keyTail;
+  const uint8_t shifts = core.shiftFlags;
+  const int mouseX = core.mouseX;
+  const int mouseY = core.mouseY;
+  const int buttons = core.mouseButtons;
+  for (;;) {
+    const double now = Now();
+    if (now >= moment) break;
+    const int milliseconds = static_cast<int>(std::ceil((moment - now) * 1000.0));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
+      TakeEvent(event);
+      TakeEvents();
+    }
+    if (core.keyTail != keys || core.shiftFlags != shifts || core.mouseX != mouseX ||
+        core.mouseY != mouseY || core.mouseButtons != buttons || win.closing) {
+      break;
     }
   }
-  core.shiftFlags = BiosShiftFlags(static_cast<uint16_t>(SDL_GetModState()));
+  win.nextPumpSeconds = Now() + kPumpSeconds;
 }
 
 // The first window size: 4:3, three quarters of the screen's height, at least 640x480.
@@ -244,6 +270,20 @@ void FirstWindowSize(int& width, int& height) {
     height = h;
     width = h * 4 / 3;
   }
+}
+
+// The picture is a small one-bit image that changes about once a second: the CPU draws it
+// for less than an OpenGL context costs, and for far less where OpenGL is itself drawn in
+// software (a virtual X server, a remote desktop). Where SDL has no plain window surface
+// (Wayland), its accelerated renderer does the work. SDL_RENDER_DRIVER and
+// SDL_FRAMEBUFFER_ACCELERATION in the environment still decide over both.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+    return renderer;
+  }
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  return SDL_CreateRenderer(window, -1, 0);
 }
 
 // SDL falls back on drivers that draw into memory when it finds no display; a window there
@@ -281,10 +321,7 @@ bool OpenDisplay(int, int, char* message, int messageSize) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  win.renderer = SDL_CreateRenderer(win.window, -1, 0);
-  if (win.renderer == nullptr) {
-    win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
-  }
+  win.renderer = CreateRenderer(win.window);
   if (win.renderer == nullptr) {
     std::snprintf(message, size, "no display that can draw the window (%s)", SDL_GetError());
     SDL_DestroyWindow(win.window);
@@ -299,7 +336,8 @@ bool OpenDisplay(int, int, char* message, int messageSize) {
   win.closing = false;
   win.framesSeen = core.framesPresented;
   Draw();
-  win.nextSlotSeconds = Now() + kFrameSeconds;
+  win.lastDrawSeconds = Now();
+  win.lastFrameSeconds = win.lastDrawSeconds;
   return true;
 }
 
@@ -323,13 +361,13 @@ void PresentGraphics(const uint8_t* rows, int width, int height) {
   }
   // A whole frame waits for its slot, so a program that makes frames back to back runs at
   // the display's pace instead of a core's full speed.
-  double now = Now();
-  if (now < win.nextSlotSeconds) {
-    SDL_Delay(static_cast<Uint32>(std::ceil((win.nextSlotSeconds - now) * 1000.0)));
-    now = Now();
+  const bool newPicture = win.changed || win.repaint;
+  WaitUntil(win.lastFrameSeconds + (newPicture ? kFrameSeconds : kSameFrameSeconds));
+  win.lastFrameSeconds = Now();
+  if (win.changed || win.repaint) {  // the window may have been uncovered meanwhile
+    Draw();
+    win.lastDrawSeconds = win.lastFrameSeconds;
   }
-  if (win.changed || win.repaint) Draw();
-  AdvanceSlot(now);
 }
 
 void PresentText(const TextCell* cells, int cursorX, int cursorY) {
@@ -348,16 +386,18 @@ void PresentText(const TextCell* cells, int cursorX, int cursorY) {
 
 void Poll(bool wait) {
   if (!win.started) Start();
-  if (win.window != nullptr) {
-    // Called for every shaded row and every key check: only look at the clock most times.
-    const double now = Now();
-    if (wait || now >= win.nextPumpSeconds) {
-      TakeEvents();
-      win.nextPumpSeconds = now + kPumpSeconds;
-    }
-    DrawIfDue(now);
+  if (win.window == nullptr) {
+    if (wait) SDL_Delay(static_cast<Uint32>(kIdleSeconds * 1000));
+    return;
   }
-  if (wait) SDL_Delay(kIdleMilliseconds);
+  // Called for every shaded row and every key check: only look at the clock most times.
+  const double now = Now();
+  if (wait || now >= win.nextPumpSeconds) {
+    TakeEvents();
+    win.nextPumpSeconds = now + kPumpSeconds;
+  }
+  DrawIfDue(now);
+  if (wait) WaitUntil(now + kIdleSeconds);
 }
 
 double ElapsedSeconds() {

@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/font14.h"  // made at build time from data/14x9.fon
 
@@ -18,6 +19,24 @@ constexpr uint32_t kPalette[16] = {
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
 };
 
+// The eight pixels of each byte of a graphics row, so that a picture is filled a byte at a
+// time: it is filled again whenever it changes.
+struct ByteSpans {
+  uint32_t pixels[256][8];
+};
+
+constexpr ByteSpans MakeByteSpans() {
+  ByteSpans spans{};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int bit = 0; bit < 8; ++bit) {
+      spans.pixels[byte][bit] = (byte & (0x80 >> bit)) != 0 ? kLitPixel : kUnlitPixel;
+    }
+  }
+  return spans;
+}
+
+constexpr ByteSpans kByteSpans = MakeByteSpans();
+
 }  // namespace
 
 uint32_t TextColour(int index) {
@@ -29,7 +48,9 @@ void GraphicsToPixels(const uint8_t* rows, int width, int height, uint32_t* pixe
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = rows + y * rowBytes;
     uint32_t* out = pixels + y * width;
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+    for (; x + 8 <= width; x += 8) std::memcpy(out + x, kByteSpans.pixels[row[x >> 3]], 32);
+    for (; x < width; ++x) {
       out[x] = (row[x >> 3] & (0x80 >> (x & 7))) != 0 ? kLitPixel : kUnlitPixel;
     }
   }
