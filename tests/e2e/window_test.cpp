@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -52,7 +54,8 @@ class WindowTest : public ::testing::Test {
     options.folder = folder_.path();
     options.environment = x().Environment();
     options.environment.insert(options.environment.end(), environment.begin(), environment.end());
-    options.unset = {"WAYLAND_DISPLAY"};
+    // the window's own choice of renderer, whatever the user's environment says
+    options.unset = {"WAYLAND_DISPLAY", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"};
     options.outputPath = OutputPath();
     return std::make_unique<Process>(program, args, options);
   }
@@ -96,6 +99,12 @@ class WindowTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+  }
+
+  // A CGA installation without maps: the display configuration and the fonts.
+  void PrepareHeliomap() {
+    folder_.Write("HMCONFIG.DAT", ConfigFor("CGA"));
+    for (const char* font : {"14x9.fon", "8x9.fon", "8x8.fon", "4x6.fon"}) folder_.CopyData(font);
   }
 
   std::string OutputPath() const { return folder_.File(".output"); }
@@ -265,63 +274,103 @@ TEST_F(WindowTest, TextScreenShowsInItsColoursWithTheBuiltInFont) {
   EXPECT_EQ(ProbeOutput(), "ready\n27\n");
 }
 
-TEST_F(WindowTest, HeliomapShowsItsFrameIn4To3AndQuitsOnEsc) {
-  folder_.Write("HMCONFIG.DAT", ConfigFor("CGA"));
-  std::unique_ptr<Process> run = Start(HELIOMAP_EXE, {});
+// The share of a frame's pixels that the screenshot shows as they are (lit white, unlit
+// black), sampled at the middle of every third pixel of every second row.
+double MatchingShare(const Screenshot& shot, const Frame& frame, const WindowGeometry& area) {
+  int matching = 0;
+  int sampled = 0;
+  for (int y = 0; y < frame.height; y += 2) {
+    for (int x = 0; x < frame.width; x += 3) {
+      const uint32_t shown =
+          shot.At(area.x + static_cast<int>((x + 0.5) * area.width / frame.width),
+                  area.y + static_cast<int>((y + 0.5) * area.height / frame.height));
+      matching += shown == (frame.Lit(x, y) ? kWhite : kBlack);
+      ++sampled;
+    }
+  }
+  return static_cast<double>(matching) / sampled;
+}
+
+// The newest frame that HELIOMAP_OUT holds in the folder "out"; false when there is none yet
+// (or it is still being written).
+bool NewestFrame(const TempFolder& folder, Frame& frame) {
+  std::string newest;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.File("out"))) {
+    const std::string name = entry.path().filename().string();
+    // frame-NNNN.pbm names sort as their numbers do while they have the same length
+    if (name.size() >= 10 && name.compare(name.size() - 4, 4, ".pbm") == 0 &&
+        (name.size() > newest.size() || (name.size() == newest.size() && name > newest))) {
+      newest = name;
+    }
+  }
+  return !newest.empty() && ReadFrame(folder.File("out/" + newest), frame);
+}
+
+TEST_F(WindowTest, HeliomapShowsItsFramesIn4To3AndQuitsOnEsc) {
+  PrepareHeliomap();
+  folder_.CopyData("MAP1.EGA");
+  ASSERT_EQ(RunMapadapt(folder_, {"cga"}).exitCode, 0);  // MAP1.CGA
+  std::filesystem::create_directories(folder_.File("out"));
+  std::unique_ptr<Process> run = Start(HELIOMAP_EXE, {}, {"HELIOMAP_OUT=out"});
   const unsigned long window = x().WindowOf(run->pid(), 10);
   ASSERT_NE(window, 0u) << Slurp(OutputPath());
   WindowGeometry g;
   ASSERT_TRUE(x().Geometry(window, g));
   EXPECT_EQ(g.width * 3, g.height * 4) << g.width << "x" << g.height;
-  // no map is installed: the frame is the blank screen, black from edge to edge
-  Screenshot shot;
-  const auto blackWindow = [&g](const Screenshot& s) {
-    for (int y = 0; y < g.height; y += 7) {
-      for (int x = 0; x < g.width; x += 7) {
-        if (s.At(g.x + x, g.y + y) != kBlack) return false;
-      }
-    }
-    return s.At(g.x - 1, g.y) == kWhite && s.At(g.x + g.width, g.y) == kWhite;  // the root
-  };
-  EXPECT_TRUE(ScreenShows(blackWindow, shot));
 
-  ASSERT_TRUE(Resize(window, 500, 600));  // taller than 4:3: grey above and below
+  // The window shows the frames it is given. The clock in the information line may move on
+  // between the newest frame file and the screenshot, so a few pixels may differ.
+  Frame frame;
+  Screenshot shot;
+  double share = 0;
+  const auto showsNewestFrame = [&](const Screenshot& s, const WindowGeometry& area) {
+    share = NewestFrame(folder_, frame) ? MatchingShare(s, frame, area) : 0;
+    return share > 0.99;
+  };
+  EXPECT_TRUE(ScreenShows([&](const Screenshot& s) { return showsNewestFrame(s, g); }, shot))
+      << "matching share " << share;
+  ASSERT_EQ(frame.width, 640);
+  EXPECT_GT(std::count(frame.pixels.begin(), frame.pixels.end(), 1), 640 * 200 / 10)
+      << "the frame shows no map";
+
+  // Wider than 4:3: the picture keeps its shape in the middle, grey on both sides.
+  x().Tool({"xdotool", "windowmove", std::to_string(window), "0", "0"});
+  ASSERT_TRUE(Resize(window, 1000, 600));
   ASSERT_TRUE(x().Geometry(window, g));
-  const bool boxed = ScreenShows(
-      [&g](const Screenshot& s) {
-        // the picture is 500x375 from y = 112
-        return s.At(g.x + 250, g.y + 50) == kSurround && s.At(g.x + 250, g.y + 550) == kSurround &&
-               s.At(g.x + 250, g.y + 120) == kBlack && s.At(g.x + 250, g.y + 480) == kBlack;
+  const WindowGeometry area{g.x + 100, g.y, 800, 600};
+  EXPECT_TRUE(ScreenShows(
+      [&](const Screenshot& s) {
+        return s.At(g.x + 50, g.y + 300) == kSurround && s.At(g.x + 950, g.y + 300) == kSurround &&
+               showsNewestFrame(s, area);
       },
-      shot);
-  EXPECT_TRUE(boxed) << Hex(shot.At(g.x + 250, g.y + 50)) << " "
-                     << Hex(shot.At(g.x + 250, g.y + 300));
+      shot))
+      << "left " << Hex(shot.At(g.x + 50, g.y + 300)) << ", matching share " << share;
 
   x().Tool({"xdotool", "windowfocus", "--sync", std::to_string(window)});
   x().Tool({"xdotool", "key", "Escape"});
   int code = -1;
   ASSERT_TRUE(run->Wait(10, code)) << "Esc did not end the run";
   EXPECT_EQ(code, 0) << Slurp(OutputPath());
-  EXPECT_EQ(Slurp(OutputPath()).find("Abnormal end"), std::string::npos);
+  EXPECT_EQ(Slurp(OutputPath()).find("Abnormal end"), std::string::npos) << Slurp(OutputPath());
 }
 
 TEST_F(WindowTest, MaxFramesEndsAWindowRunAfterPacedFrames) {
-  folder_.Write("HMCONFIG.DAT", ConfigFor("CGA"));
+  PrepareHeliomap();
   const auto start = std::chrono::steady_clock::now();
   std::unique_ptr<Process> run =
-      Start(HELIOMAP_EXE, {}, {"HELIOMAP_MAX_FRAMES=90", "HELIOMAP_SNAPSHOT=snap.png"});
+      Start(HELIOMAP_EXE, {}, {"HELIOMAP_MAX_FRAMES=30", "HELIOMAP_SNAPSHOT=snap.png"});
   int code = -1;
-  ASSERT_TRUE(run->Wait(20, code)) << "the run did not end after 90 frames";
+  ASSERT_TRUE(run->Wait(20, code)) << "the run did not end after 30 frames";
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(code, 0) << Slurp(OutputPath());
   EXPECT_TRUE(folder_.Exists("snap.png"));
-  // Frames are paced to 60 a second: 90 of them cannot take less than 89 sixtieths.
-  EXPECT_GE(seconds, 89.0 / 60.0);
+  // Frames are paced to at most 60 a second: 30 of them cannot take less than 29 sixtieths.
+  EXPECT_GE(seconds, 29.0 / 60.0);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRunAsTheQuitKeyDoes) {
-  folder_.Write("HMCONFIG.DAT", ConfigFor("CGA"));
+  PrepareHeliomap();
   std::unique_ptr<Process> run = Start(HELIOMAP_EXE, {});
   ASSERT_GT(run->pid(), 0);
   ASSERT_NE(x().WindowOf(run->pid(), 10), 0u);

@@ -195,13 +195,10 @@ XServer::~XServer() {
 }
 
 std::vector<std::string> XServer::Environment() const {
-  // The virtual server has no session bus beside it and no graphics card. Saying so keeps
-  // D-Bus from trying to start a bus for the window, and SDL drawing with its own software
-  // renderer instead of loading Mesa's software OpenGL. Both of those lose a little memory
-  // inside their libraries, which the leak checker of sanitizer builds would report.
-  return {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11",
-          "DBUS_SESSION_BUS_ADDRESS=disabled:", "SDL_RENDER_DRIVER=software",
-          "SDL_FRAMEBUFFER_ACCELERATION=0"};
+  // The virtual server has no session bus beside it; saying so keeps D-Bus from trying to
+  // start one for the window (that attempt also loses memory inside libdbus, which the leak
+  // checker of sanitizer builds would report).
+  return {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "DBUS_SESSION_BUS_ADDRESS=disabled:"};
 }
 
 int XServer::Tool(const std::vector<std::string>& args, std::string* output, double timeout) {
