@@ -8,6 +8,11 @@ werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 bash "$root/scripts/build.sh" "$root/build" -DHELIOMAP_TESTS=ON -DHELIOMAP_WERROR=$werror
 (cd "$root/build" && ctest --output-on-failure -j 2)
+# the generators of data/ check the files they made
+if command -v python3 >/dev/null; then
+  python3 -m unittest discover -s "$root/tools/fonts"
+  python3 -m unittest discover -s "$root/tools/maps"
+fi
 if [ "${HELIOMAP_QUICK:-0}" != "1" ]; then
   bash "$root/scripts/build.sh" "$root/build-asan" -DHELIOMAP_TESTS=ON -DHELIOMAP_WERROR=$werror -DHELIOMAP_SANITIZE=ON
   (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j 2)
