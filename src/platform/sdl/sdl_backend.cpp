@@ -20,11 +20,12 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;  // one display slot
 // A frame equal to the one shown changes nothing on the screen; such frames are let through
-// at a slower pace (input still ends the wait at once), so that a program that makes the
-// same frame over and over costs little: every wake-up has its price. A changed frame
-// follows within a display slot.
+// at a slower pace (input still ends the wait within kInputSeconds), so that a program that
+// makes the same frame over and over costs little: every wake-up has its price. A changed
+// frame follows within a display slot.
 constexpr double kSameFrameSeconds = 0.1;
 constexpr double kPumpSeconds = 0.005;  // a quick poll takes in window events this often
+constexpr double kInputSeconds = 0.05;  // the longest a wait goes without looking at input
 constexpr double kIdleSeconds = 0.008;  // what a waiting poll lets pass
 constexpr int kMaxPixels = 720 * 480;
 
@@ -90,7 +91,8 @@ bool UploadPicture() {
   }
   if (win.texture == nullptr || win.textureWidth != width || win.textureHeight != height) {
     if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
-    win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888,
+    // no alpha: the picture is copied, not blended, which is also the quicker copy
+    win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888,
                                     SDL_TEXTUREACCESS_STREAMING, width, height);
     win.textureWidth = width;
     win.textureHeight = height;
@@ -110,11 +112,19 @@ void Draw() {
   win.repaint = false;
   const PictureArea fitted = FitPicture(width, height);
   const SDL_Rect area{fitted.x, fitted.y, fitted.width, fitted.height};
+  // Only the bars beside or above and below the picture are filled: the window is drawn
+  // about once a second, and filling it all first would double the work.
+  const SDL_Rect bars[2] = {
+      area.x > 0 ? SDL_Rect{0, 0, area.x, height} : SDL_Rect{0, 0, width, area.y},
+      area.x > 0 ? SDL_Rect{area.x + area.w, 0, width - area.x - area.w, height}
+                 : SDL_Rect{0, area.y + area.h, width, height - area.y - area.h},
+  };
   SDL_SetRenderDrawColor(win.renderer, kSurroundGrey, kSurroundGrey, kSurroundGrey, 255);
-  SDL_RenderClear(win.renderer);
-  SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
-  SDL_RenderFillRect(win.renderer, &area);
-  if (shown) {
+  SDL_RenderFillRects(win.renderer, bars, 2);
+  if (!shown) {
+    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(win.renderer, &area);
+  } else {
     // Whole pixels stay crisp when the picture is enlarged; when it is shrunk, blending keeps
     // the thin lines and the strokes of the letters that dropping pixels would lose.
     const bool enlarged = area.w >= win.textureWidth && area.h >= win.textureHeight;
@@ -233,8 +243,11 @@ void TakeEvents() {
   core.shiftFlags = BiosShiftFlags(static_cast<uint16_t>(SDL_GetModState()));
 }
 
-// Lets time pass until the given moment, taking in window events as they come. Input the
-// program may answer (a key, Shift/Ctrl/Alt, the mouse, a closed window) ends the wait early.
+// Lets time pass until the given moment, looking at window events at least every
+// kInputSeconds. Input the program may answer (a key, Shift/Ctrl/Alt, the mouse, a closed
+// window) ends the wait early. (SDL_WaitEventTimeout would wake at once on input, but on X11
+// its wake-up message can reach the server after the window is gone, and that error ends the
+// process.)
 void WaitUntil(double moment) {
   const uint16_t keys = core.keyTail;
   const uint8_t shifts = core.shiftFlags;
@@ -244,12 +257,9 @@ void WaitUntil(double moment) {
   for (;;) {
     const double now = Now();
     if (now >= moment) break;
-    const int milliseconds = static_cast<int>(std::ceil((moment - now) * 1000.0));
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
-      TakeEvent(event);
-      TakeEvents();
-    }
+    const double seconds = std::min(moment - now, kInputSeconds);
+    SDL_Delay(static_cast<Uint32>(std::ceil(seconds * 1000.0)));
+    TakeEvents();
     if (core.keyTail != keys || core.shiftFlags != shifts || core.mouseX != mouseX ||
         core.mouseY != mouseY || core.mouseButtons != buttons || win.closing) {
       break;
