@@ -28,12 +28,7 @@ inline void ResetCommand() {
   command::ResetCommandState();
   command::ResetZones();
   suntime::ResetClock();
-  suntime::TimeZone& gmt = command::zoneTable.entries[0];
-  std::strcpy(gmt.zoneName, "GMT");
-  std::strcpy(gmt.standardLabel, "GMT");
-  std::strcpy(gmt.daylightLabel, "GMT");
-  suntime::clockState.pcZone = gmt;
-  suntime::clockState.displayZone = gmt;
+  command::SetUpGmtZone();
 }
 
 // QUIT ends the process on purpose; a line that begins with it becomes XUIT.

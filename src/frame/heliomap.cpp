@@ -107,13 +107,7 @@ void StartUp() {
   frameState.extraOverlayMap = -1;
   command::commandState.mapNumber = 1;
   command::commandState.mainMapNumber = 1;
-  suntime::TimeZone& gmt = command::zoneTable.entries[0];
-  gmt = suntime::TimeZone{};
-  std::strcpy(gmt.zoneName, "GMT");
-  std::strcpy(gmt.standardLabel, "GMT");
-  std::strcpy(gmt.daylightLabel, "GMT");
-  suntime::clockState.pcZone = gmt;
-  suntime::clockState.displayZone = gmt;
+  command::SetUpGmtZone();
   command::ReadParameterFile("hmconfig.dat");
   command::ReadParameterFile("heliomap.dat");
   for (int i = 0; i < platform::CommandWordCount(); ++i) {

@@ -20,12 +20,7 @@ class CommandTest : public ::testing::Test {
     command::ResetCommandState();
     command::ResetZones();
     suntime::ResetClock();
-    suntime::TimeZone& gmt = command::zoneTable.entries[0];
-    std::strcpy(gmt.zoneName, "GMT");
-    std::strcpy(gmt.standardLabel, "GMT");
-    std::strcpy(gmt.daylightLabel, "GMT");
-    suntime::clockState.pcZone = gmt;
-    suntime::clockState.displayZone = gmt;
+    command::SetUpGmtZone();
   }
 
   // Interprets one parameter as a command-line word is interpreted.

@@ -1,6 +1,8 @@
 // Runs the built programs in a fresh temporary folder, headless, and reads what they leave.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,20 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// The five screens and their sizes, for tests run once per adapter.
+struct AdapterCase {
+  const char* adapter;
+  int width;
+  int height;
+};
+inline constexpr AdapterCase kAdapterCases[] = {
+    {"CGA", 640, 200}, {"MCG", 640, 480}, {"HGC", 720, 348}, {"ATT", 640, 400}, {"327", 720, 350},
+};
+// A test name for a case: "A" and the adapter ("ACGA", "A327").
+inline std::string AdapterCaseName(const ::testing::TestParamInfo<AdapterCase>& info) {
+  return std::string("A") + info.param.adapter;
+}
 
 // The HMCONFIG.DAT lines that the converter writes for an adapter ("CGA", "MCG", ...).
 std::string ConfigFor(const std::string& adapter);

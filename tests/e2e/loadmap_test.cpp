@@ -15,12 +15,6 @@ namespace {
 using testing_support::Bytes;
 using testing_support::Picture;
 
-struct AdapterCase {
-  const char* adapter;
-  int width;
-  int height;
-};
-
 class LoadMapRun : public ::testing::TestWithParam<AdapterCase> {
  protected:
   std::string MapName() const { return std::string("Map1.") + GetParam().adapter; }
@@ -112,13 +106,8 @@ TEST_P(LoadMapRun, TruncatedMapFileEndsWithTheReadError) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllAdapters, LoadMapRun,
-                         ::testing::Values(AdapterCase{"CGA", 640, 200},
-                                           AdapterCase{"MCG", 640, 480},
-                                           AdapterCase{"HGC", 720, 348},
-                                           AdapterCase{"ATT", 640, 400},
-                                           AdapterCase{"327", 720, 350}),
-                         [](const auto& info) { return std::string("A") + info.param.adapter; });
+INSTANTIATE_TEST_SUITE_P(AllAdapters, LoadMapRun, ::testing::ValuesIn(kAdapterCases),
+                         AdapterCaseName);
 
 }  // namespace
 }  // namespace e2e

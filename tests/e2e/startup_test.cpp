@@ -6,12 +6,6 @@
 namespace e2e {
 namespace {
 
-struct AdapterCase {
-  const char* adapter;
-  int width;
-  int height;
-};
-
 class AdapterStartup : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(AdapterStartup, StartsWithTheAdaptersFrameSizeAndQuitsOnEachQuitKey) {
@@ -28,13 +22,8 @@ TEST_P(AdapterStartup, StartsWithTheAdaptersFrameSizeAndQuitsOnEachQuitKey) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllAdapters, AdapterStartup,
-                         ::testing::Values(AdapterCase{"CGA", 640, 200},
-                                           AdapterCase{"MCG", 640, 480},
-                                           AdapterCase{"HGC", 720, 348},
-                                           AdapterCase{"ATT", 640, 400},
-                                           AdapterCase{"327", 720, 350}),
-                         [](const auto& info) { return std::string("A") + info.param.adapter; });
+INSTANTIATE_TEST_SUITE_P(AllAdapters, AdapterStartup, ::testing::ValuesIn(kAdapterCases),
+                         AdapterCaseName);
 
 TEST(MainLoop, BlankDoesNothingAndShiftF5QuitsAsX) {
   TempFolder folder;

@@ -102,6 +102,16 @@ void ResetZones() {
   zoneTable = ZoneTable{};
 }
 
+void SetUpGmtZone() {
+  suntime::TimeZone& gmt = zoneTable.entries[0];
+  gmt = suntime::TimeZone{};
+  std::strcpy(gmt.zoneName, "GMT");
+  std::strcpy(gmt.standardLabel, "GMT");
+  std::strcpy(gmt.daylightLabel, "GMT");
+  suntime::clockState.pcZone = gmt;
+  suntime::clockState.displayZone = gmt;
+}
+
 void DefineZone(const char* text) {
   SplitFields(text);
   for (char* c = fields[2]; *c != '\0'; ++c) {

@@ -19,6 +19,9 @@ struct ZoneTable {
 extern ZoneTable zoneTable;
 
 void ResetZones();
+// The built-in entry 0, "GMT" for all three names with no offsets and no daylight time;
+// the PC's zone and the display zone become copies of it.
+void SetUpGmtZone();
 
 // ZONE name standardLabel standardHours [daylightLabel daylightHours start end]: defines the
 // zone of that name or replaces the last entry that has it (a full table replaces entry 80).
