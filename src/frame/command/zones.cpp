@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/command/fields.h"
+#include "frame/command/localzone.h"
 #include "frame/command/numbers.h"
 #include "platform/system.h"
 
@@ -160,6 +161,9 @@ int16_t FindZone(const char* text) {
   for (int16_t i = 1; i <= zoneTable.zoneCount; ++i) {
     if (std::strcmp(zoneTable.entries[i].zoneName, name) == 0) found = i;
   }
+  // The computer's own zone joins the table the first time it is named and no ZONE line has
+  // defined a zone of that name.
+  if (found == 0 && std::strcmp(name, kLocalZoneName) == 0) found = DefineLocalZone();
   return found;
 }
 
