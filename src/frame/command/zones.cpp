@@ -146,6 +146,16 @@ void DefineZone(const char* text) {
   int field = 7;
   zone.daylightStart = ReadDateGroup(field);
   zone.daylightEnd = ReadDateGroup(field);
+  // A zone defined once the clock runs (at the prompt, or by an overlay file on every change
+  // of map) takes the year in force at once, as the zones read at start-up did; otherwise it
+  // would keep the written year's dates until the next new year and miss daylight time.
+  const int16_t year = suntime::clockState.daylightYear;
+  if (year != 0) {
+    if (zone.daylightStart != 0)
+      zone.daylightStart = suntime::SameWeekdayInYear(zone.daylightStart, year);
+    if (zone.daylightEnd != 0)
+      zone.daylightEnd = suntime::SameWeekdayInYear(zone.daylightEnd, year);
+  }
 }
 
 int16_t FindZone(const char* text) {
