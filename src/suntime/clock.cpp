@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "frame/command/zones.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
+#include "state/zonetable.h"
 #include "suntime/clock.h"
 
 namespace suntime {

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "state/zonetable.h"
+
 namespace suntime {
 
 // A real day number: 1.0 is 1 January 1945, 00:00; the fraction is the time of day.
-using Moment = double;
+using Moment = command::Moment;
 
 // Calendar fields in this order; parsers address them by position.
 struct DateTimeFields {
@@ -19,15 +21,8 @@ struct DateTimeFields {
   uint16_t year;   // four digits
 };
 
-struct TimeZone {
-  char zoneName[8];  // upper case, at most 7 characters
-  char standardLabel[8];
-  char daylightLabel[8];
-  double standardOffset;  // hours added to GMT outside daylight time, east positive
-  double daylightOffset;  // hours added to GMT during daylight time
-  Moment daylightStart;   // GMT; 0 = none
-  Moment daylightEnd;     // GMT; 0 = none
-};
+// The zone record lives with the zone table, below the clock that reads both.
+using TimeZone = command::TimeZone;
 
 struct ClockState {
   double clockOffsetDays;  // user offset added to the PC clock

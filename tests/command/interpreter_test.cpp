@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "command/command_fixture.h"
-#include "frame/command/settings.h"
 #include "frame/command/zones.h"
 #include "platform/textscreen.h"
+#include "state/settings.h"
 #include "suntime/clock.h"
 
 namespace command_test {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "command/command_fixture.h"
-#include "frame/command/settings.h"
 #include "platform/files.h"
+#include "state/settings.h"
 #include "support/working_folder.h"
 
 namespace command_test {

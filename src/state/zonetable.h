@@ -1,0 +1,34 @@
+// The zone table and the time-zone record it holds. Entry 0 is the built-in "GMT", entries
+// 1..zoneCount are the user's. The keywords fill it; the clock and the information line read it.
+#pragma once
+
+#include <cstdint>
+
+namespace command {
+
+// A real day number: 1.0 is 1 January 1945, 00:00; the fraction is the time of day.
+using Moment = double;
+
+struct TimeZone {
+  char zoneName[8];  // upper case, at most 7 characters
+  char standardLabel[8];
+  char daylightLabel[8];
+  double standardOffset;  // hours added to GMT outside daylight time, east positive
+  double daylightOffset;  // hours added to GMT during daylight time
+  Moment daylightStart;   // GMT; 0 = none
+  Moment daylightEnd;     // GMT; 0 = none
+};
+
+constexpr int kMaxZones = 80;
+constexpr int kZoneNameLength = 7;  // names and labels
+
+struct ZoneTable {
+  TimeZone entries[kMaxZones + 1];
+  int16_t zoneCount;  // 0..80
+};
+
+extern ZoneTable zoneTable;
+
+void ResetZones();
+
+}  // namespace command
