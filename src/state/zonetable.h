@@ -24,11 +24,18 @@ constexpr int kZoneNameLength = 7;  // names and labels
 
 struct ZoneTable {
   TimeZone entries[kMaxZones + 1];
-  int16_t zoneCount;  // 0..80
+  int16_t zoneCount;     // 0..80
+  TimeZone pcZone;       // the zone the PC clock runs in
+  TimeZone displayZone;  // the zone times are shown in
 };
 
 extern ZoneTable zoneTable;
 
 void ResetZones();
+// pcZone and displayZone back to empty records; part of the clock's reset.
+void ResetClockZones();
+// The built-in entry 0, "GMT" for all three names with no offsets and no daylight time;
+// the PC's zone and the display zone become copies of it.
+void SetUpGmtZone();
 
 }  // namespace command

@@ -35,8 +35,6 @@ struct ClockState {
   Moment localMoment, gmtMoment, displayMoment;
   int16_t currentYear;   // calendar year of gmtMoment
   int16_t daylightYear;  // year the daylight dates were last moved into
-  TimeZone pcZone;       // the zone the PC clock runs in
-  TimeZone displayZone;  // the zone times are shown in
 };
 
 extern ClockState clockState;
@@ -55,7 +53,8 @@ struct SunState {
 
 extern SunState sunState;
 
-// Both the clock and the sun state back to their start-up values.
+// The clock (with the PC's zone and the display zone of the zone table) and the sun state
+// back to their start-up values.
 void ResetClock();
 
 // Calendar. Every year divisible by 4 is a leap year; years from 1945 on.

@@ -195,7 +195,7 @@ void SunCycle() {
   char moment[20];
   FormatMoment(clockState.displayMoment, moment);
   std::snprintf(sunCycleState.momentText, sizeof sunCycleState.momentText, "%s %s", moment,
-                ZoneLabel(clockState.displayZone, clockState.gmtMoment));
+                ZoneLabel(command::zoneTable.displayZone, clockState.gmtMoment));
   SunPosition(clockState.gmtMoment);
   const double sunLat = sunState.sunLat;
   const double sunLon = sunState.sunLon;

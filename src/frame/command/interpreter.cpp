@@ -168,7 +168,7 @@ uint8_t Apply(uint8_t code, const char* copy) {
       break;
     case keyword::PcZone: {
       const int16_t entry = FindZone(copy);
-      if (entry != 0) suntime::clockState.pcZone = zoneTable.entries[entry];
+      if (entry != 0) zoneTable.pcZone = zoneTable.entries[entry];
       break;
     }
     case keyword::ShowZo:

@@ -77,16 +77,6 @@ void WriteZoneLine(int number, const suntime::TimeZone& zone) {
 
 }  // namespace
 
-void SetUpGmtZone() {
-  suntime::TimeZone& gmt = zoneTable.entries[0];
-  gmt = suntime::TimeZone{};
-  std::strcpy(gmt.zoneName, "GMT");
-  std::strcpy(gmt.standardLabel, "GMT");
-  std::strcpy(gmt.daylightLabel, "GMT");
-  suntime::clockState.pcZone = gmt;
-  suntime::clockState.displayZone = gmt;
-}
-
 void DefineZone(const char* text) {
   SplitFields(text);
   for (char* c = fields[2]; *c != '\0'; ++c) {
@@ -153,8 +143,8 @@ void ReadEquinox(const char* text) {
 void ShowZones() {
   const int count = zoneTable.zoneCount;
   for (int i = 0; i <= count; ++i) WriteZoneLine(i, zoneTable.entries[i]);
-  WriteZoneLine(count + 1, suntime::clockState.pcZone);
-  WriteZoneLine(count + 2, suntime::clockState.displayZone);
+  WriteZoneLine(count + 1, zoneTable.pcZone);
+  WriteZoneLine(count + 2, zoneTable.displayZone);
 }
 
 }  // namespace command

@@ -7,10 +7,6 @@
 
 namespace command {
 
-// The built-in entry 0, "GMT" for all three names with no offsets and no daylight time;
-// the PC's zone and the display zone become copies of it.
-void SetUpGmtZone();
-
 // ZONE name standardLabel standardHours [daylightLabel daylightHours start end]: defines the
 // zone of that name or replaces the last entry that has it (a full table replaces entry 80).
 // text is the parameter as given, so the labels keep their case; the name is stored in upper
