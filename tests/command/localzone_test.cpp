@@ -48,7 +48,7 @@ TEST(LocalZoneFrom, ComputerZonesBecomeZoneRecords) {
   {  // no change in the year: standard time only, labels padded as ZONE pads them
     platform::ComputerZone tokyo{};
     tokyo.atYearStart = State(9 * 3600, false, "JST");
-    const suntime::TimeZone zone = command::LocalZoneFrom(tokyo, now);
+    const command::TimeZone zone = command::LocalZoneFrom(tokyo, now);
     EXPECT_STREQ(zone.zoneName, "LOCAL");
     EXPECT_STREQ(zone.standardLabel, "JST");
     EXPECT_STREQ(zone.daylightLabel, "   ");
@@ -62,7 +62,7 @@ TEST(LocalZoneFrom, ComputerZonesBecomeZoneRecords) {
     newYork.atYearStart = State(-5 * 3600, false, "EST");
     AddChange(newYork, Utc(2026, 3, 8, 7), State(-4 * 3600, true, "EDT"));
     AddChange(newYork, Utc(2026, 11, 1, 6), State(-5 * 3600, false, "EST"));
-    const suntime::TimeZone zone = command::LocalZoneFrom(newYork, now);
+    const command::TimeZone zone = command::LocalZoneFrom(newYork, now);
     EXPECT_STREQ(zone.standardLabel, "EST");
     EXPECT_STREQ(zone.daylightLabel, "EDT");
     EXPECT_EQ(zone.standardOffset, -5);
@@ -75,7 +75,7 @@ TEST(LocalZoneFrom, ComputerZonesBecomeZoneRecords) {
     lordHowe.atYearStart = State(11 * 3600, true, "+11");
     AddChange(lordHowe, Utc(2026, 4, 4, 15), State(37800, false, "+1030"));
     AddChange(lordHowe, Utc(2026, 10, 3, 15, 30), State(11 * 3600, true, "+11"));
-    const suntime::TimeZone zone = command::LocalZoneFrom(lordHowe, now);
+    const command::TimeZone zone = command::LocalZoneFrom(lordHowe, now);
     EXPECT_STREQ(zone.standardLabel, "+1030");
     EXPECT_STREQ(zone.daylightLabel, "+11  ");
     EXPECT_EQ(zone.standardOffset, 10.5);
@@ -89,7 +89,7 @@ TEST(LocalZoneFrom, ComputerZonesBecomeZoneRecords) {
     moved.atYearStart = State(3 * 3600, false, "+03");
     AddChange(moved, Utc(2026, 3, 1, 0), State(4 * 3600, false, "+04"));
     EXPECT_EQ(command::LocalZoneFrom(moved, MomentOf(2026, 2, 1)).standardOffset, 3);
-    const suntime::TimeZone zone = command::LocalZoneFrom(moved, now);
+    const command::TimeZone zone = command::LocalZoneFrom(moved, now);
     EXPECT_EQ(zone.standardOffset, 4);
     EXPECT_STREQ(zone.standardLabel, "+04");
     EXPECT_EQ(zone.daylightStart, 0);
@@ -101,7 +101,7 @@ TEST(LocalZoneFrom, ComputerZonesBecomeZoneRecords) {
     AddChange(twice, Utc(2026, 5, 1, 0), State(0, false, "A"));
     AddChange(twice, Utc(2026, 7, 1, 0), State(3600, true, "B"));
     AddChange(twice, Utc(2026, 9, 1, 0), State(0, false, "A"));
-    const suntime::TimeZone zone = command::LocalZoneFrom(twice, now);
+    const command::TimeZone zone = command::LocalZoneFrom(twice, now);
     EXPECT_EQ(zone.daylightStart, 0);
     EXPECT_EQ(zone.standardOffset, 0);
     EXPECT_STREQ(zone.standardLabel, "A");
@@ -143,7 +143,7 @@ TEST_F(LocalZoneTest, FirstUseDefinesTheComputersZoneOnce) {
   EXPECT_EQ(command::FindZone("LOCAL"), 1);
   EXPECT_EQ(command::FindZone("PCZONE LOCAL"), 1);
   EXPECT_EQ(zoneTable.zoneCount, 1);
-  const suntime::TimeZone& zone = zoneTable.entries[entry];
+  const command::TimeZone& zone = zoneTable.entries[entry];
   // clocks shown through the zone: 2026-01-15 12:00 GMT is 07:00 EST, 2026-07-15 12:00 GMT is
   // 08:00 EDT; the change on 8 March at 07:00 GMT
   EXPECT_DOUBLE_EQ(suntime::ZoneOffset(zone, MomentOf(2026, 1, 15, 12)) * 24, -5);
@@ -177,7 +177,7 @@ TEST_F(LocalZoneTest, SouthernAndHalfHourZonesShowTheirLocalTime) {
     command::ResetZones();
     command::SetUpGmtZone();
     UseZone(c.zone, 2026);
-    const suntime::TimeZone& zone = zoneTable.entries[command::FindZone("LOCAL")];
+    const command::TimeZone& zone = zoneTable.entries[command::FindZone("LOCAL")];
     EXPECT_DOUBLE_EQ(suntime::ZoneOffset(zone, MomentOf(2026, 1, 15, 12)) * 24, c.january);
     EXPECT_DOUBLE_EQ(suntime::ZoneOffset(zone, MomentOf(2026, 7, 15, 12)) * 24, c.july);
     EXPECT_STREQ(suntime::ZoneLabel(zone, MomentOf(2026, 1, 15, 12)), c.januaryLabel);
@@ -204,8 +204,8 @@ TEST_F(LocalZoneTest, TheUsersOwnLocalZoneWins) {
 TEST_F(LocalZoneTest, PczoneLocalCopiesTheComputersZone) {
   UseZone("Asia/Tokyo", 2026);
   Interpret("PCZONE LOCAL");
-  EXPECT_STREQ(suntime::clockState.pcZone.zoneName, "LOCAL");
-  EXPECT_EQ(suntime::clockState.pcZone.standardOffset, 9);
+  EXPECT_STREQ(command::zoneTable.pcZone.zoneName, "LOCAL");
+  EXPECT_EQ(command::zoneTable.pcZone.standardOffset, 9);
 }
 
 TEST_F(LocalZoneTest, AFullTableGivesUpItsLastEntryAsZoneDoes) {

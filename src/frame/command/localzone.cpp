@@ -31,7 +31,7 @@ void SetLabel(char* label, const char* text) {
 }
 
 // Equally long labels, as ZONE makes them, keep the information line from jumping.
-void PadLabels(suntime::TimeZone& zone) {
+void PadLabels(command::TimeZone& zone) {
   const size_t standardLength = std::strlen(zone.standardLabel);
   const size_t daylightLength = std::strlen(zone.daylightLabel);
   char* shorter = standardLength < daylightLength ? zone.standardLabel : zone.daylightLabel;
@@ -40,8 +40,8 @@ void PadLabels(suntime::TimeZone& zone) {
   shorter[length] = '\0';
 }
 
-suntime::TimeZone StandardOnly(const platform::ZoneState& state) {
-  suntime::TimeZone zone{};
+command::TimeZone StandardOnly(const platform::ZoneState& state) {
+  command::TimeZone zone{};
   std::strcpy(zone.zoneName, kLocalZoneName);
   SetLabel(zone.standardLabel, state.abbreviation);
   zone.standardOffset = state.offsetSeconds / 3600.0;
@@ -52,7 +52,7 @@ suntime::TimeZone StandardOnly(const platform::ZoneState& state) {
 
 }  // namespace
 
-suntime::TimeZone LocalZoneFrom(const platform::ComputerZone& computer, suntime::Moment now) {
+command::TimeZone LocalZoneFrom(const platform::ComputerZone& computer, suntime::Moment now) {
   if (computer.changeCount == 0) return StandardOnly(computer.atYearStart);
   // One daylight period a year: two changes, one into daylight time and one out of it, and the
   // year ends in the state it began with.
@@ -73,7 +73,7 @@ suntime::TimeZone LocalZoneFrom(const platform::ComputerZone& computer, suntime:
   }
   const platform::ZoneChange& intoDaylight = first.after.daylight ? first : second;
   const platform::ZoneChange& intoStandard = first.after.daylight ? second : first;
-  suntime::TimeZone zone{};
+  command::TimeZone zone{};
   std::strcpy(zone.zoneName, kLocalZoneName);
   SetLabel(zone.standardLabel, intoStandard.after.abbreviation);
   SetLabel(zone.daylightLabel, intoDaylight.after.abbreviation);
