@@ -146,7 +146,7 @@ class ShippedFilesTest(unittest.TestCase):
         self.assertLessEqual(len(seen), makeplaces.MAX_ZONES)
 
     def test_clocks_show_the_tz_databases_local_time(self):
-        """Mid-January, mid-July and a day after each change of the year."""
+        """Mid-January, mid-July and a minute either side of each change of the year."""
         for name, f, _ in self.files:
             year = f.year
             for p in f.places:
@@ -158,7 +158,8 @@ class ShippedFilesTest(unittest.TestCase):
                         moved = tzrules.same_weekday_in_year(written, year)
                         # day number 1.0 is 1945-01-01 00:00
                         day = datetime.datetime(1944, 12, 31) + datetime.timedelta(days=moved)
-                        moments += [day - datetime.timedelta(days=1), day + datetime.timedelta(days=1)]
+                        minute = datetime.timedelta(minutes=1)
+                        moments += [day - minute, day + minute]
                 for moment in moments:
                     with self.subTest(file=name, place=p.name, moment=moment):
                         real = moment.replace(tzinfo=datetime.timezone.utc).astimezone(tz)
