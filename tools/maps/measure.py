@@ -17,7 +17,8 @@ merged by OR or doubled).  Per map the tool reports:
   Earth's populated places on the map (8 pixels per letter right of the
   marker, as high as the adapter's font);
 - kept: landmasses of at least 1500 km2 (Oahu is 1545) on the map, and how
-  many of them still differ from the sea on each adapter;
+  many of them still differ from the sea on each adapter (some pixel of the
+  landmass, or next to it, is not of the sea's one-bit value);
 - cities: the share of populated places inside the map that fall on land
   or within one pixel of it (on the 640x350 picture).
 
@@ -121,15 +122,20 @@ def signed(ring):
 
 def landmass_pixels(proj, ring):
     screen = render.project_rings(proj, [ring])
+    """The pixels of a landmass and the pixels next to them (a landmass that
+    touches another one at this scale shows as part of it)."""
     pixels = {(x, j) for j, a, b in render.scan_spans(screen) for x in range(a, b)}
-    if not pixels:
-        for piece in screen:
-            pts = piece[:-1]
-            x = render.round_half_even(sum(p[0] for p in pts) / len(pts))
-            y = render.round_half_even(sum(p[1] for p in pts) / len(pts))
-            if 0 <= x < egamap.WIDTH and 0 <= y < egamap.HEIGHT:
-                pixels.add((x, y))
-    return pixels
+    for piece in screen:
+        pts = piece[:-1]
+        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+        if min(max(xs) - min(xs), max(ys) - min(ys)) < 3:
+            # Drawn at least at the pixels of its points, as mapgen does.
+            pixels.update((render.round_half_even(x), render.round_half_even(y))
+                          for x, y in pts)
+            pixels.add((render.round_half_even(sum(xs) / len(xs)),
+                        render.round_half_even(sum(ys) / len(ys))))
+    near = {(x + dx, y + dy) for x, y in pixels for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+    return {(x, y) for x, y in near if 0 <= x < egamap.WIDTH and 0 <= y < egamap.HEIGHT}
 
 
 def read_points(shp_path, dbf_path):
