@@ -2,20 +2,23 @@
 """Draw the shipped world maps and write them as EGA map files MAP<N>.EGA.
 
 Usage:
-  mapgen.py --world-atlas DIR --us-atlas DIR --gshhg DIR --out DATA_DIR
+  mapgen.py --world-atlas DIR --us-atlas DIR --gshhg DIR --states50 FILE
+            --out DATA_DIR
             [--previews DIR] [--style NAME]
   mapgen.py --check --out DATA_DIR [sources as above]
 
 --world-atlas is the unpacked npm package world-atlas (Natural Earth
 countries as TopoJSON), --us-atlas the unpacked npm package us-atlas (US
 states), --gshhg the folder of GMT's binned_GSHHS_i.nc (lakes; drawing the
-lakes needs numpy and h5py).  --check decodes every written file and
+lakes needs numpy and h5py), --states50 the JSON file that states50.R
+writes from the Debian package r-cran-rnaturalearthdata (provinces).  --check decodes every written file and
 compares it with the map table and, when the sources are given, with a
 fresh drawing of the same map.
 """
 
 import argparse
 import hashlib
+import json
 import os
 import sys
 
@@ -49,20 +52,21 @@ MAPS = [
     (15, "United States", "RECT", 52, 22, -127, -65, "50m"),
 ]
 
-# Maps on which the United States are split into their states, whose
-# borders the time zones follow.
-STATE_MAPS = (4, 15)
-USA_ID = "840"
+# On the maps of detail "50m" these countries are split into their states
+# or provinces, whose borders the time zones follow: the United States from
+# us-atlas, the others from Natural Earth's 1:50m states and provinces.
+SUBDIVIDED = ("United States of America", "Canada", "Australia", "Brazil")
 
 # EGA colour numbers per pixel kind.  The converter's default rule lights
 # colours 4, 6, 7, 12, 14 and 15 only.
 STYLES = {
     # Both fills dark; coastlines, lake shores and borders lit (shipped).
-    "outline": {"sea": 1, "land": 2, "coast": 14, "border": 12, "lake": 9},
+    "outline": {"sea": 1, "land": 2, "coast": 14, "border": 12, "lake": 9,
+                "frame": 4},
     # Land lit, sea dark, borders dark lines in the land.
-    "land": {"sea": 1, "land": 6, "coast": 14, "border": 0, "lake": 1},
+    "land": {"sea": 1, "land": 6, "coast": 14, "border": 0, "lake": 1, "frame": 4},
     # Sea lit, land dark, borders lit lines in the land.
-    "sea": {"sea": 7, "land": 2, "coast": 10, "border": 14, "lake": 7},
+    "sea": {"sea": 7, "land": 2, "coast": 10, "border": 14, "lake": 7, "frame": 4},
 }
 
 DEFAULT_STYLE = "outline"
@@ -81,6 +85,8 @@ SOURCES = {
     "countries-10m.json": "3bc6f1d367a9bcec479841bae0e76092f512838411d0cef124e92eec4db45f79",
     "states-10m.json": "d76b391ccfa8bff601d51e3e3da5d43a89fa46cd5caca72ce731b383be5596d0",
     "binned_GSHHS_i.nc": "96ee672a0fd5b80ad2919127855238169a90b9fea0ccded54ae76689dfaf3f2b",
+    # Written by states50.R from r-cran-rnaturalearthdata 0.1.0-2.
+    "states50.json": "65b028ca483cf99c307757064c45b359451a9c70af19a2f4b11065f8598820d7",
 }
 LAKE_CELLS_PER_DEGREE = 30
 ISLAND_KM2 = 100.0
@@ -120,7 +126,7 @@ class Sources:
     data has (New Providence with Nassau), so that no capital is lost at sea.
     """
 
-    def __init__(self, world_atlas, us_atlas, gshhg, allow_other=False):
+    def __init__(self, world_atlas, us_atlas, gshhg, states50, allow_other=False):
         import measure
         self.countries = {}
         self.ids = {}
@@ -149,7 +155,15 @@ class Sources:
                     if measure.ring_area_km2(ring) >= ISLAND_KM2)
         states = topojson.read_polygons(
             source_path(us_atlas, "states-10m.json", allow_other), "states")
-        self.states = [rings for _, rings in states]
+        self.parts = {SUBDIVIDED[0]: [rings for _, rings in states]}
+        with open(source_path(os.path.dirname(states50) or ".",
+                              os.path.basename(states50), allow_other), "rb") as f:
+            features = json.loads(f.read().decode("utf-8"))["features"]
+        for feature in features:
+            if feature["admin"] in SUBDIVIDED[1:]:
+                rings = [[(p[0], p[1]) for p in ring] for ring in feature["rings"]]
+                self.parts.setdefault(feature["admin"], []).append(rings)
+        self.names = names
         import gshhg as lakes_reader
         self.lakes = lakes_reader.LakeMask(
             source_path(gshhg, "binned_GSHHS_i.nc", allow_other),
@@ -160,16 +174,73 @@ def labels_for(entry, sources):
     detail = entry[7]
     countries = sources.countries[detail]
     subdivisions = []
-    if entry[0] in STATE_MAPS:
-        usa = sources.ids[detail].index(USA_ID)
-        subdivisions.append((usa, sources.states, len(countries)))
+    if detail == "50m":
+        for k, name in enumerate(SUBDIVIDED):
+            country = sources.names["50m"].index(name)
+            subdivisions.append((country, sources.parts[name],
+                                 len(countries) + 1000 * (k + 1)))
     return render.label_raster(projection_for(entry), countries, sources.lakes,
                                subdivisions, sources.islands[detail])
 
 
+# The map label (SHOWMN) is drawn at the top right, 8 pixels per character
+# and up to 14 rows high; on the CGA its 8 rows stand for 14 of the 350.
+LABEL_ROWS = 16
+LABEL_MARGIN = 3
+LABEL_LINES_PERCENT = 8
+
+
+def label_box(entry):
+    """Columns and rows of the picture under the map label, with a margin.
+
+    The label ends 2 pixels from the right edge; on the 720-pixel adapters
+    the picture is stretched under it, so the label's left end falls a
+    little further right in the picture's columns than on the others.
+    """
+    text = "%d %s" % (entry[0], entry[1])
+    x0 = egamap.WIDTH - 3 - 8 * len(text) - LABEL_MARGIN
+    return x0, LABEL_ROWS
+
+
+def clear_label_box(kinds, entry):
+    """Keep the lines from under the map label where they would hide it.
+
+    Lit text on a tangle of lit coastlines does not read.  Where lines fill
+    more than LABEL_LINES_PERCENT of the label's box, the coastlines and
+    borders in the box become plain land (the fills stay, so the 16-colour
+    picture still shows land and sea), except around islands that lie
+    wholly in the box, and a lit frame on the box's left and
+    lower side shows that the lines stop on purpose.
+    """
+    x0, rows = label_box(entry)
+    lines = (render.COAST, render.BORDER)
+    box = [y * egamap.WIDTH + x for y in range(rows) for x in range(x0, egamap.WIDTH)]
+    if 100 * sum(kinds[i] in lines for i in box) <= LABEL_LINES_PERCENT * len(box):
+        return kinds
+    # Land wholly inside the box keeps its outline: it would vanish otherwise.
+    inside = set(box)
+    land = {i for i in box if kinds[i] != 0 and kinds[i] != render.LAKE_WATER}
+    keep = set()
+    for part in render.components(land):
+        if not any(n not in inside and 0 <= n < len(kinds) and kinds[n] not in
+                   (0, render.LAKE_WATER) for i in part for n in
+                   (i - 1, i + 1, i - egamap.WIDTH, i + egamap.WIDTH)):
+            keep.update(part)
+    kinds = bytearray(kinds)
+    for i in box:
+        if kinds[i] in lines and i not in keep:
+            kinds[i] = render.LAND
+    for y in range(rows + 1):
+        kinds[y * egamap.WIDTH + x0] = render.FRAME
+    for x in range(x0, egamap.WIDTH):
+        kinds[rows * egamap.WIDTH + x] = render.FRAME
+    return bytes(kinds)
+
+
 def draw(entry, sources, style):
     labels = labels_for(entry, sources)
-    return render.colour_picture(render.classify(labels), STYLES[style])
+    kinds = clear_label_box(render.classify(labels), entry)
+    return render.colour_picture(kinds, STYLES[style])
 
 
 def city_pixels(entry):
@@ -226,7 +297,7 @@ def check(args):
 
 
 def load_sources(args):
-    return Sources(args.world_atlas, args.us_atlas, args.gshhg,
+    return Sources(args.world_atlas, args.us_atlas, args.gshhg, args.states50,
                    args.allow_other_source)
 
 
@@ -266,6 +337,7 @@ def main(argv=None):
     ap.add_argument("--world-atlas", help="folder with countries-110m.json")
     ap.add_argument("--us-atlas", help="folder with states-10m.json")
     ap.add_argument("--gshhg", help="folder with binned_GSHHS_i.nc")
+    ap.add_argument("--states50", help="states50.json written by states50.R")
     ap.add_argument("--out", required=True, help="folder for MAP<N>.EGA")
     ap.add_argument("--previews", help="folder for map<N>.png previews")
     ap.add_argument("--style", choices=sorted(STYLES), default=DEFAULT_STYLE)
@@ -276,11 +348,12 @@ def main(argv=None):
     ap.add_argument("--allow-other-source", action="store_true")
     args = ap.parse_args(argv)
     if args.check:
-        if args.world_atlas and not (args.us_atlas and args.gshhg):
-            ap.error("--us-atlas and --gshhg go with --world-atlas")
+        if args.world_atlas and not (args.us_atlas and args.gshhg and args.states50):
+            ap.error("--us-atlas, --gshhg and --states50 go with --world-atlas")
         check(args)
-    elif not (args.world_atlas and args.us_atlas and args.gshhg):
-        ap.error("--world-atlas, --us-atlas and --gshhg are needed to draw the maps")
+    elif not (args.world_atlas and args.us_atlas and args.gshhg and args.states50):
+        ap.error("--world-atlas, --us-atlas, --gshhg and --states50 are needed"
+                 " to draw the maps")
     else:
         generate(args)
 

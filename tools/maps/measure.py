@@ -167,7 +167,8 @@ def dark_share(picture, boxes):
 def measure_map(entry, colours, countries, cities, style):
     proj = mapgen.projection_for(entry)
     palette = mapgen.STYLES[style]
-    water = {palette["sea"], palette.get("lake", palette["sea"])}
+    # The frame of the map label's box is no land either.
+    water = {palette["sea"], palette.get("lake", palette["sea"]), palette.get("frame")}
     sea_lit = 1 if egamap.default_rule_lit(palette["sea"]) else 0
     inside = []
     for name, lat, lon in cities:

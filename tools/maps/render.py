@@ -347,7 +347,7 @@ def label_raster(proj, countries, lakes=None, subdivisions=(), islands=()):
     return labels
 
 
-LAND, COAST, BORDER, LAKE_WATER = 1, 2, 3, 4
+LAND, COAST, BORDER, LAKE_WATER, FRAME = 1, 2, 3, 4, 5
 
 
 def classify(labels):
@@ -380,5 +380,6 @@ def classify(labels):
 def colour_picture(kinds, palette):
     """Colour numbers from pixel kinds; palette maps sea/land/coast/border/lake."""
     table = bytes([palette["sea"], palette["land"], palette["coast"],
-                   palette["border"], palette.get("lake", palette["sea"])])
+                   palette["border"], palette.get("lake", palette["sea"]),
+                   palette.get("frame", palette["border"])])
     return bytes(table[k] for k in kinds)

@@ -1,8 +1,8 @@
 """Tests of the map file packer, the drawing code and the shipped map files.
 
 Run from the repository root:  python3 -m unittest discover -s tools/maps -v
-With MAPGEN_WORLD_ATLAS, MAPGEN_US_ATLAS and MAPGEN_GSHHG set to the source
-folders (as regen.sh does) the shipped files are also compared with a fresh
+With MAPGEN_WORLD_ATLAS, MAPGEN_US_ATLAS, MAPGEN_GSHHG and MAPGEN_STATES50
+set to the sources (as regen.sh does) the shipped files are also compared with a fresh
 drawing; the lake grid test needs numpy.
 """
 
@@ -290,6 +290,35 @@ class FillTest(unittest.TestCase):
         self.assertEqual(clipped[0], clipped[-1])
         self.assertEqual(render.clip_latitude(ring, 20, True), [])
 
+    def test_label_box(self):
+        """Lines under the map label give way to a framed box; land wholly
+        inside the box keeps its outline; a box with few lines stays."""
+        entry = (6, "Pacific", "RECT", 70, -60, 100, 300, "50m")
+        x0, rows = mapgen.label_box(entry)
+        self.assertEqual((x0, rows), (640 - 3 - 8 * 9 - 3, 16))
+        W = egamap.WIDTH
+        kinds = bytearray(W * egamap.HEIGHT)
+        for y in range(0, 30):                 # a coast crossing the box
+            for x in range(500, 640):
+                kinds[y * W + x] = render.COAST if y % 3 == 0 else render.LAND
+        kinds[5 * W + 630] = 0                 # a lake-free sea pixel stays sea
+        for y in range(4, 7):                  # and an island inside the box
+            kinds[y * W + 629] = kinds[y * W + 631] = 0
+        kinds[4 * W + 630] = kinds[6 * W + 630] = 0
+        kinds[5 * W + 630] = render.COAST
+        out = mapgen.clear_label_box(bytes(kinds), entry)
+        at = lambda x, y: out[y * W + x]  # noqa: E731
+        self.assertEqual(at(600, 3), render.LAND)      # line removed, fill kept
+        self.assertEqual(at(600, 18), render.COAST)    # below the box: untouched
+        self.assertEqual(at(x0 - 1, 3), render.COAST)  # left of it: untouched
+        self.assertEqual(at(x0, 3), render.FRAME)
+        self.assertEqual(at(600, rows), render.FRAME)
+        self.assertEqual(at(630, 5), render.COAST)     # the island keeps its coast
+        self.assertEqual(at(629, 5), 0)
+        sparse = bytearray(W * egamap.HEIGHT)
+        sparse[3 * W + 600] = render.COAST
+        self.assertEqual(mapgen.clear_label_box(bytes(sparse), entry), bytes(sparse))
+
     def test_classify(self):
         labels = [render.SEA] * (egamap.WIDTH * egamap.HEIGHT)
         for y in range(10, 20):
@@ -418,12 +447,13 @@ class ShippedMapsTest(unittest.TestCase):
                 box = (width - 1 - 8 * len(label) - 2, 1, 8 * len(label), font)
                 with self.subTest(map=entry[0], adapter=name):
                     self.assertLess(lit, 0.15)
-                    self.assertGreater(measure.dark_share(picture, [box]), 70)
+                    self.assertGreater(measure.dark_share(picture, [box]), 85)
 
     @unittest.skipUnless(os.environ.get("MAPGEN_WORLD_ATLAS"), "sources not given")
     def test_files_match_fresh_drawing(self):
         sources = mapgen.Sources(os.environ["MAPGEN_WORLD_ATLAS"],
-                                 os.environ["MAPGEN_US_ATLAS"], os.environ["MAPGEN_GSHHG"])
+                                 os.environ["MAPGEN_US_ATLAS"], os.environ["MAPGEN_GSHHG"],
+                                 os.environ["MAPGEN_STATES50"])
         for entry in mapgen.MAPS:
             with self.subTest(map=entry[0]):
                 path = os.path.join(DATA, mapgen.file_name(entry[0]))
