@@ -405,15 +405,20 @@ class ShippedMapsTest(unittest.TestCase):
         return entry, egamap.planes_to_colours(planes)
 
     def test_lakes_are_water(self):
-        lakes = [("Superior", 47.7, -87.5), ("Michigan", 44.0, -87.0),
-                 ("Victoria", -1.0, 33.0), ("Baikal", 53.2, 107.9),
-                 ("Ladoga", 61.0, 31.5)]
+        # Name, position, and whether the lake is large enough for the world
+        # maps (Titicaca is 3 by 3 pixels there, and stays land).
+        lakes = [("Superior", 47.7, -87.5, True), ("Michigan", 44.0, -87.0, True),
+                 ("Victoria", -1.0, 33.0, True), ("Baikal", 53.2, 107.9, True),
+                 ("Ladoga", 61.0, 31.5, True), ("Winnipeg", 52.5, -97.8, True),
+                 ("Titicaca", -15.8, -69.4, False)]
         water = self.palette["lake"]
         checked = 0
         for entry in mapgen.MAPS:
             entry, colours = self.colours(entry[0])
             proj = mapgen.projection_for(entry)
-            for name, lat, lon in lakes:
+            for name, lat, lon, on_world_maps in lakes:
+                if entry[7] == "110m" and not on_world_maps:
+                    continue
                 x, y = proj.pixel(lat, lon)
                 if entry[2] == "RECT" and 0 <= x < egamap.WIDTH and 0 <= y < egamap.HEIGHT:
                     checked += 1
