@@ -184,7 +184,8 @@ def place_line(city, zone_name):
 def write_file(path, title, places, rules, names, year):
     zones = sorted({names[rules[c.zone].key()] for c in places})
     by_name = {names[rules[c.zone].key()]: rules[c.zone] for c in places}
-    lines = ["LOCAL", "REM %s: places made by tools/places/makeplaces.py for %d" % (title, year)]
+    remark = "REM made by tools/places/makeplaces.py for %d: %s" % (year, title)
+    lines = ["LOCAL", remark[:80]]
     lines += KEYWORD_LINES
     lines += [zone_line(n, by_name[n]) for n in zones]
     lines += [place_line(c, names[rules[c.zone].key()]) for c in places]

@@ -93,7 +93,7 @@ class OverlayFile:
                 self.places.append(Place(line))
             else:
                 self.keywords.append(line)
-                m = re.search(r"for (\d{4})$", line)
+                m = re.search(r"makeplaces.py for (\d{4})", line)
                 if line.startswith("REM") and m:
                     self.year = int(m.group(1))
 

@@ -86,12 +86,14 @@ command::TimeZone LocalZoneFrom(const platform::ComputerZone& computer, suntime:
 }
 
 int16_t DefineLocalZone() {
+  // The year and moment of the clock once it runs (simulated time included); before the first
+  // cycle, those of the PC clock.
   suntime::Moment now = suntime::clockState.gmtMoment;
   int year = suntime::clockState.currentYear;
-  if (year == 0) {  // before the clock has run: the PC clock's own moment
+  if (now == 0 || year == 0) {
     const platform::DateTime pcClock = platform::GetDateTime();
-    now = MomentOf(pcClock);
-    year = pcClock.year;
+    if (now == 0) now = MomentOf(pcClock);
+    if (year == 0) year = pcClock.year;
   }
   platform::ComputerZone computer;
   platform::ReadComputerZone(year, computer);
