@@ -29,8 +29,8 @@ std::vector<DrawnText> TextsOf(const TempFolder& folder, const std::string& name
     DrawnText t{};
     int font = 0;
     int used = 0;
-    if (std::sscanf(line.c_str(), "%d %d %d %n", &t.x, &t.y, &font, &used) < 3) continue;
-    t.text = line.substr(static_cast<size_t>(used));
+    if (std::sscanf(line.c_str(), "%d %d %d%n", &t.x, &t.y, &font, &used) < 3) continue;
+    t.text = line.substr(static_cast<size_t>(used) + 1);  // after the one blank
     texts.push_back(t);
   }
   return texts;

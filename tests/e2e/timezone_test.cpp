@@ -38,6 +38,19 @@ suntime::Moment MomentOfTime(std::time_t t) {
   return suntime::DaysFromDate(f);
 }
 
+// The first sun line of the run's frames ("x y font  Sun Lat/Long=...").
+std::string FirstSunLine(const TempFolder& folder) {
+  for (int n = 1; n <= 9; ++n) {
+    const std::string name = "out/frame-000" + std::to_string(n) + ".txt";
+    if (!folder.Exists(name)) continue;
+    std::istringstream texts(folder.Read(name));
+    for (std::string line; std::getline(texts, line);) {
+      if (line.find("Sun Lat/Long=") != std::string::npos) return line;
+    }
+  }
+  return "";
+}
+
 // Without HELIOMAP_CLOCK the headless clock starts from the computer's real time.
 TEST(ComputerClock, FarFromGreenwichTheSunAndTheTimeAreTheTrueOnes) {
   for (const char* zone : {"Asia/Tokyo", "America/Los_Angeles", "Pacific/Kiritimati"}) {
@@ -45,13 +58,12 @@ TEST(ComputerClock, FarFromGreenwichTheSunAndTheTimeAreTheTrueOnes) {
     TempFolder folder;
     WriteBlankWorld(folder);
     const std::time_t before = std::time(nullptr);
-    const RunResult run = RunHeadless(folder, "frame 3\nkey Esc\n", {},
+    const RunResult run = RunHeadless(folder, "frame 4\nkey Esc\n", {},
                                       {std::string("TZ=") + zone, "HELIOMAP_CLOCK"});
     const std::time_t after = std::time(nullptr);
     ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
-    std::istringstream texts(folder.Read("out/frame-0003.txt"));
-    std::string line;
-    ASSERT_TRUE(std::getline(texts, line));
+    const std::string line = FirstSunLine(folder);
+    ASSERT_FALSE(line.empty()) << "no frame shows the sun line";
     double lat = 0, lon = 0;
     char ns = 0, ew = 0;
     int yy, mo, dd, hh, mi, ss;
