@@ -8,10 +8,10 @@ Usage:
 
 Each file begins with the line LOCAL (times shown in the computer's own zone),
 then the keyword lines that show markers, labels and clocks, the ZONE lines of
-the places' zones with daylight dates from the tz database (zdump): this
-year's, or those of a neighbouring year with the same rule when the program's
-weekday rule moves them onto this year's and more of the following years'
-real dates,
+the places' zones with daylight dates from the tz database (zdump): each
+this year's, or that of a neighbouring year with the same rule when the
+program's weekday rule moves it onto this year's and more of the following
+years' real dates,
 and the places: as many as the labels fit on every screen without touching,
 the largest cities first.  heliomap.dat holds the places of the whole-world
 map.  The tool prints what it wrote and every zone it had to write without
@@ -243,8 +243,8 @@ def generate(args):
     for key, name in sorted(names.items(), key=lambda kv: kv[1]):
         rule = distinct[key]
         if rule.daylight is not None:
-            print("%-7s daylight dates of %d, right for %d to %d" % (
-                name, rule.start.year, year, year + rule.years_right - 1))
+            print("%-7s daylight dates of %d and %d, right for %d to %d" % (
+                name, rule.start.year, rule.end.year, year, year + rule.years_right - 1))
 
 
 def main(argv=None):

@@ -259,7 +259,19 @@ class ZoneRuleTest(unittest.TestCase):
         self.assertIsNone(tokyo.daylight)
         self.assertEqual(tokyo.standard.key(), (32400, False, "JST"))
         sydney = tzrules.rule_for("Australia/Sydney", 2025)
-        self.assertGreater(sydney.start, sydney.end)  # the span runs over the new year
+        # once moved into the year the span runs over the new year
+        moved_start, moved_end = (tzrules.same_weekday_in_year(tzrules.days_from_date(d), 2025)
+                                  for d in (sydney.start, sydney.end))
+        self.assertGreater(moved_start, moved_end)
+        # and the dates are chosen to stay right in later years: Europe's last Sundays of March
+        # and October from 2026 to 2031 (2026's 25 October alone would give 24 October 2027)
+        paris = tzrules.rule_for("Europe/Paris", 2026)
+        for year, march, october in ((2026, 29, 25), (2027, 28, 31), (2028, 26, 29),
+                                     (2029, 25, 28), (2030, 31, 27), (2031, 30, 26)):
+            for written, day, month in ((paris.start, march, 3), (paris.end, october, 10)):
+                moved = tzrules.same_weekday_in_year(tzrules.days_from_date(written), year)
+                real = tzrules.days_from_date(datetime.datetime(year, month, day, 1))
+                self.assertAlmostEqual(moved, real, places=6, msg="%d-%02d" % (year, month))
         lord_howe = tzrules.rule_for("Australia/Lord_Howe", 2025)
         self.assertEqual(lord_howe.standard.offset_seconds, 37800)
         self.assertEqual(lord_howe.daylight.offset_seconds, 39600)

@@ -122,47 +122,52 @@ def _rule_of_year(states, zone, year):
     return ZoneRule(state, note=note)
 
 
-def _same_moment(rule, written, year):
-    """Whether the program's move of the written rule's dates into year gives
-    that year's real dates."""
-    for moved_from, real in ((written.start, rule.start), (written.end, rule.end)):
-        moved = same_weekday_in_year(days_from_date(moved_from), year)
-        if abs(moved - days_from_date(real)) > 1 / 1440:
-            return False
-    return True
+def _moved_right(written, real, year):
+    """Whether the program's move of a written date into year gives the real
+    date of that year, to the minute."""
+    moved = same_weekday_in_year(days_from_date(written), year)
+    return abs(moved - days_from_date(real)) <= 1 / 1440
 
 
 def rule_for(zone, year, years_after=YEARS_AFTER):
     """The ZoneRule for a tz database zone in a year.
 
-    Its daylight dates are those of the year itself, or of a neighbouring
-    year with the same rule whose dates the program's weekday rule moves onto
-    the real dates of this year and of more of the following years: dates at
-    the edge of their window (the last Sunday of October falling on the 25th)
-    would otherwise slip a week in the next year."""
+    Each of its two daylight dates is that of the year itself, or that of a
+    neighbouring year with the same rule which the program's weekday rule
+    moves onto the real date of this year and of more of the following years:
+    a date at the edge of its week (the last Sunday of October falling on the
+    25th) would otherwise slip a week in the next year."""
     states = zdump_states(zone, year + years_after + SOURCE_YEARS)
     rule = _rule_of_year(states, zone, year)
     if rule.daylight is None:
         return rule
+
+    def same_rule(other):
+        return (other.daylight is not None and other.standard == rule.standard
+                and other.daylight == rule.daylight)
+
     targets = [(t, _rule_of_year(states, zone, t)) for t in range(year, year + years_after + 1)]
-    best, best_score = rule, -1
-    for source in sorted(range(year - SOURCE_YEARS, year + SOURCE_YEARS + 1),
-                         key=lambda y: abs(y - year)):
-        written = rule if source == year else _rule_of_year(states, zone, source)
-        if (written.daylight is None or written.standard != rule.standard
-                or written.daylight != rule.daylight or not _same_moment(rule, written, year)):
-            continue
-        score = 0
-        for t, real in targets:
-            if real.daylight is None or real.standard != rule.standard:
-                break
-            if not _same_moment(real, written, t):
-                break
-            score += 1
-        if score > best_score:
-            best, best_score = written, score
-    best.years_right = best_score
-    return best
+    sources = [(y, rule if y == year else _rule_of_year(states, zone, y))
+               for y in sorted(range(year - SOURCE_YEARS, year + SOURCE_YEARS + 1),
+                               key=lambda y: abs(y - year))]
+    chosen = {}
+    for which in ("start", "end"):
+        best, best_score = getattr(rule, which), -1
+        for _source, written in sources:
+            if not same_rule(written):
+                continue
+            date = getattr(written, which)
+            score = 0
+            for t, real in targets:
+                if not same_rule(real) or not _moved_right(date, getattr(real, which), t):
+                    break
+                score += 1
+            if score > best_score:
+                best, best_score = date, score
+        chosen[which] = (best, best_score)
+    result = ZoneRule(rule.standard, rule.daylight, chosen["start"][0], chosen["end"][0])
+    result.years_right = min(chosen["start"][1], chosen["end"][1])
+    return result
 
 def days_from_date(d):
     """The program's day number of a datetime (1.0 = 1945-01-01 00:00; every
