@@ -298,11 +298,18 @@ TEST_F(HelpScreen, InteractiveColoursAndTheWayOut) {
   EXPECT_EQ(platform::WhereY(), 1) << "the window is the whole screen again";
 }
 
-TEST_F(HelpScreen, BannerColoursOnBlack) {
+TEST_F(HelpScreen, BannerIsTheTitleTheThirdOfFourAndThreeLinesOnBlack) {
+  const std::vector<std::string> lines = AllLines();
   Start("");
   frame::ShowHelp(frame::HelpMode::ClosingBanner, 639, 199, "CGA");
   const uint8_t expected[] = {14, 10, 11, 11, 11};
-  for (int row = 1; row <= 5; ++row) EXPECT_EQ(Attribute(row, 1), expected[row - 1]) << row;
+  const size_t shown[] = {0, 3, 5, 6, 7};
+  for (int row = 1; row <= 5; ++row) {
+    EXPECT_EQ(Attribute(row, 1), expected[row - 1]) << row;
+    std::string text = Row(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, lines[shown[row - 1]]);
+  }
   EXPECT_EQ(Row(6), std::string(80, ' '));
   EXPECT_EQ(platform::WhereY(), 7) << "the banner ends with an empty line";
 }
