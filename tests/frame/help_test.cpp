@@ -301,6 +301,8 @@ TEST_F(HelpScreen, InteractiveColoursAndTheWayOut) {
 TEST_F(HelpScreen, BannerIsTheTitleTheThirdOfFourAndThreeLinesOnBlack) {
   const std::vector<std::string> lines = AllLines();
   Start("");
+  // as when an error ends the program inside the help: its window is still set
+  platform::SetTextWindow(1, 10, platform::kTextColumns, platform::kTextRows);
   frame::ShowHelp(frame::HelpMode::ClosingBanner, 639, 199, "CGA");
   const uint8_t expected[] = {14, 10, 11, 11, 11};
   const size_t shown[] = {0, 3, 5, 6, 7};

@@ -220,6 +220,8 @@ void ShowHelp(HelpMode mode, int maxX, int maxY, const char* adapterName) {
   helpState.adapterName = adapterName != nullptr ? adapterName : "";
   helpState.background = mode == HelpMode::Interactive ? kBlueBackground : 0;
   const uint8_t background = helpState.background;
+  // the whole screen, also when an error ends the program while the help's window is set
+  platform::SetTextWindow(1, 1, platform::kTextColumns, platform::kTextRows);
   platform::SetTextAttribute(background + kYellow);
   platform::ClearScreen();
   GoToHelpStart();
