@@ -18,7 +18,8 @@ struct HeadlessState {
   std::vector<ScriptEvent> events;
   size_t next = 0;
   double virtualSeconds = 0;
-  double waitUntil = -1;  // end of the running wait event, or -1
+  double waitUntil = -1;          // end of the running wait event, or -1
+  bool keyboardSeenEmpty = true;  // a poll has found every typed key read
 };
 HeadlessState headless;
 
@@ -62,8 +63,18 @@ void RunScript() {
         if (core.framesPresented < event.number) return;
         break;
       case ScriptEventType::Keys:
-        // keys are typed when the previous ones have been read, as a person types
-        if (core.keyCount > 0 || core.pendingScan >= 0) return;
+        // keys are typed when the previous ones have been read and the program has looked
+        // for more once, as a person types: a program that reads every waiting key and keeps
+        // the last sees the keys of one event together, not those of the next
+        if (core.keyCount > 0 || core.pendingScan >= 0) {
+          headless.keyboardSeenEmpty = false;
+          return;
+        }
+        if (!headless.keyboardSeenEmpty) {
+          headless.keyboardSeenEmpty = true;
+          return;
+        }
+        headless.keyboardSeenEmpty = false;
         for (int i = 0; i < event.keyCount; ++i) PushKey(event.keys[i]);
         break;
       case ScriptEventType::Hold:
