@@ -11,6 +11,7 @@
 #include "frame/command/zones.h"
 #include "frame/help/help.h"
 #include "frame/keys.h"
+#include "frame/keys/scanner.h"
 #include "maps/catalog.h"
 #include "maps/loadmap.h"
 #include "maps/overlays.h"
@@ -87,6 +88,7 @@ bool IsQuitKey(char key) {
 void StartUp() {
   // step 1 (platform and display libraries) is the entry point's; step 2:
   ResetFrame();
+  ResetScanner();
   display::ResetDisplay();
   command::ResetCommandState();
   command::ResetZones();

@@ -13,6 +13,7 @@ struct FrameState {
   uint16_t keyTailAtStart;      // the keyboard count when the pass began
   bool reapplyOverlayKeywords;  // the overlay pass's flag
   int16_t extraOverlayMap;      // map to which an extra overlay file is attached; -1 none
+  char extraOverlayFile[21];    // the name of that file, read first when that map is drawn
 };
 
 extern FrameState frameState;

@@ -1,0 +1,8 @@
+// The measuring mode.
+#include "maps/measure.h"
+
+namespace maps {
+
+void Measure() {}
+
+}  // namespace maps
