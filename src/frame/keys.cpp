@@ -9,6 +9,7 @@
 #include "maps/maplist.h"
 #include "maps/measure.h"
 #include "maps/zoom.h"
+#include "state/passflags.h"
 #include "suntime/clock.h"
 
 namespace frame {
@@ -61,7 +62,7 @@ void HandleKey(char key) {
       display::SetScreenMode(0);
       ShowHelp(HelpMode::Interactive, display::state.maxX, display::state.maxY,
                display::state.adapterName);
-      frameState.mapDrawn = false;
+      state::passFlags.mapDrawn = false;
       break;
     default:
       break;

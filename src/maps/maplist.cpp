@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "display/display.h"
-#include "frame/command/settings.h"
-#include "frame/heliomap.h"
 #include "maps/catalog.h"
 #include "platform/keyboard.h"
 #include "platform/textscreen.h"
+#include "state/passflags.h"
+#include "state/settings.h"
 
 namespace maps {
 
@@ -154,7 +154,7 @@ void ShowMapList() {
   // Esc does not cancel: it chooses the highlighted map as Enter does
   command::commandState.mapNumber =
       catalog.catalogCount > 0 ? catalog.mapCatalog[selection].number : 0;
-  frame::frameState.mapDrawn = false;
+  state::passFlags.mapDrawn = false;
   platform::SetTextAttribute(14);
 }
 

@@ -10,10 +10,10 @@
 
 #include "command/command_fixture.h"
 #include "frame/command/interpreter.h"
-#include "frame/command/settings.h"
 #include "frame/heliomap.h"
 #include "platform/system.h"
 #include "platform/textscreen.h"
+#include "state/settings.h"
 #include "support/working_folder.h"
 
 namespace {

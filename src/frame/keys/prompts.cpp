@@ -6,11 +6,13 @@
 #include "display/display.h"
 #include "frame/command/fields.h"
 #include "frame/command/interpreter.h"
-#include "frame/command/settings.h"
 #include "frame/heliomap.h"
 #include "frame/keys/scanner.h"
 #include "platform/files.h"
 #include "platform/textscreen.h"
+#include "state/passflags.h"
+#include "state/settings.h"
+#include "state/zonetable.h"
 #include "suntime/clock.h"
 
 namespace frame {
@@ -61,7 +63,7 @@ void AskTimeStep() {
     Write("enter scale in hours per iteration ");
     suntime::clockState.simStep = ReadNumber(0);
   } while (!EndOfInput(35));
-  frameState.mapDrawn = false;
+  state::passFlags.mapDrawn = false;
 }
 
 void AskCycleInterval() {
@@ -70,7 +72,7 @@ void AskCycleInterval() {
     Write("enter iteration interval in seconds ");
     suntime::clockState.cycleInterval = ReadNumber(0);
   } while (!EndOfInput(35));
-  frameState.mapDrawn = false;
+  state::passFlags.mapDrawn = false;
 }
 
 int16_t FullYear(int16_t year) {
@@ -95,7 +97,7 @@ void AskDateTime() {
     Write(" currently ");
     Write(moment);
     Write("\r\n enter year month(1-12) day(1-31) hours minutes seconds ");
-    Write(suntime::ZoneLabel(clock.displayZone, clock.gmtMoment));
+    Write(suntime::ZoneLabel(command::zoneTable.displayZone, clock.gmtMoment));
     Write("\r\n");
     int16_t ends[6];
     int16_t year = ReadField(fields.year, ends[0]);
@@ -124,7 +126,7 @@ void AskDateTime() {
   clock.clockOffsetDays +=
       clock.simHours / 24 + (suntime::DaysFromDate(fields) - clock.displayMoment);
   clock.simHours = 0;
-  frameState.mapDrawn = false;
+  state::passFlags.mapDrawn = false;
 }
 
 uint8_t ApplyPromptParameter() {
@@ -153,7 +155,7 @@ void ParameterPrompt() {
     command::SetParameter(line);
     ApplyPromptParameter();
   } while (command::parameter[0] != '\0');
-  frameState.mapDrawn = false;
+  state::passFlags.mapDrawn = false;
   frameState.key = ' ';
 }
 
