@@ -13,6 +13,7 @@
 #include "frame/keys/scanner.h"
 #include "maps/catalog.h"
 #include "maps/loadmap.h"
+#include "maps/measure.h"
 #include "maps/overlays.h"
 #include "maps/places.h"
 #include "maps/projection.h"
@@ -99,6 +100,7 @@ void StartUp() {
   maps::ResetLoadState();
   maps::ResetPlaces();
   maps::ResetCatalog();
+  maps::ResetMeasure();
   // step 3: every file the program opens is opened for reading only; the files service
   // opens read-only unless asked otherwise.
   display::StartDisplay();

@@ -196,6 +196,11 @@ void PutImage(int x, int y, const uint8_t* image, PutMode mode) {
   ShowScreen();
 }
 
+void PresentImagePart(int x, int y, const uint8_t* image) {
+  PutImage(x, y, image, PutMode::Copy);  // a whole screen is a frame already
+  if (core.graphicsActive && !WholeScreenImage(x, y, image)) PresentFrame();
+}
+
 void SetGraphMode(int mode) {
   if (!core.displayOpen) {
     SetResult(-1);
