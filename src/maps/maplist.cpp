@@ -52,11 +52,13 @@ void ShowRows(int16_t selection) {
   }
 }
 
+// The text screen takes these characters as line controls; in a row they show as blanks.
+char Visible(char c) {
+  return c == 0 || c == 7 || c == 8 || c == 10 || c == 13 ? ' ' : c;
+}
+
 void AppendShortString(char*& out, const uint8_t* text) {
-  for (int i = 1; i <= text[0]; ++i) {
-    const char c = static_cast<char>(text[i]);
-    *out++ = c == 0 || c == 7 || c == 8 || c == 10 || c == 13 ? ' ' : c;
-  }
+  for (int i = 1; i <= text[0]; ++i) *out++ = Visible(static_cast<char>(text[i]));
 }
 
 }  // namespace
@@ -80,7 +82,11 @@ void ListWindow(int16_t selection, int16_t count, int16_t& first, int16_t& last)
 
 void FormatListRow(int index, char* row) {
   const MapCatalogEntry& entry = catalogState.mapCatalog[index];
-  char* out = row + std::snprintf(row, 9, "%5d%2c ", entry.number, entry.videoClass);
+  std::snprintf(row, 6, "%5d", entry.number);
+  row[5] = ' ';
+  row[6] = Visible(entry.videoClass);
+  row[7] = ' ';
+  char* out = row + 8;
   AppendShortString(out, entry.title);
   AppendShortString(out, entry.listText);
   *out = '\0';

@@ -268,6 +268,10 @@ TEST_F(CatalogTest, ListRowsAre71CharactersWithoutLineControls) {
   char row[maps::kListRowLength + 1];
   maps::FormatListRow(1, row);
   EXPECT_STREQ(row, "   42 V Ti  tlelist");
+  entry[37] = '\n';  // a damaged video class byte
+  ASSERT_TRUE(maps::TakeCatalogBytes(entry.data(), entry.size()));
+  maps::FormatListRow(1, row);
+  EXPECT_STREQ(row, "   42   Ti  tlelist");
 }
 
 }  // namespace
