@@ -82,7 +82,9 @@ void ListWindow(int16_t selection, int16_t count, int16_t& first, int16_t& last)
 
 void FormatListRow(int index, char* row) {
   const MapCatalogEntry& entry = catalogState.mapCatalog[index];
-  std::snprintf(row, 6, "%5d", entry.number);
+  char number[16];  // 1..9999 in a catalog: five columns
+  std::snprintf(number, sizeof number, "%5d", entry.number);
+  std::memcpy(row, number, 5);
   row[5] = ' ';
   row[6] = Visible(entry.videoClass);
   row[7] = ' ';
