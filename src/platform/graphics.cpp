@@ -72,6 +72,7 @@ void PresentFrame() {
   core.frameTextCount = 0;
   ShowScreen();
   if (core.maxFrames > 0 && core.framesPresented == core.maxFrames) PushKey(27);
+  if (!core.headless) OfferQuitKeyWhileClosing();
 }
 
 }  // namespace
