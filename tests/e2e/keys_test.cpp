@@ -38,6 +38,12 @@ std::vector<std::string> Screens(const TempFolder& folder) {
   return screens;
 }
 
+// The last text screen, or 25 empty lines when there is none.
+std::string LastScreen(const TempFolder& folder) {
+  const std::vector<std::string> screens = Screens(folder);
+  return screens.empty() ? std::string(25 * 81, ' ') : screens.back();
+}
+
 std::string Row(const std::string& screen, int row) {
   return screen.substr(static_cast<size_t>(81 * (row - 1)), 80);
 }
@@ -58,7 +64,7 @@ TEST(KeyCommands, TimeStepWithAFaultyAnswerThenRealTime) {
   EXPECT_EQ(moments[1], "00/03/20 17:00:00");
   EXPECT_EQ(moments.back(), "00/03/20 12:00:00");
   // the caret stands under the 2 of 12x, the question is asked again below it
-  const std::string& screen = Screens(folder).back();
+  const std::string screen = LastScreen(folder);
   EXPECT_EQ(Row(screen, 1).substr(0, 38), "enter scale in hours per iteration 12x");
   EXPECT_EQ(Row(screen, 2), std::string(36, ' ') + "^" + std::string(43, ' '));
   EXPECT_EQ(Row(screen, 3).substr(0, 38), "enter scale in hours per iteration 2.5");
@@ -119,7 +125,7 @@ TEST(KeyCommands, DateQuestionYears) {
     const std::vector<std::string> moments = ShownMoments(folder);
     ASSERT_FALSE(moments.empty()) << c.lines;
     EXPECT_EQ(moments.back(), c.moment) << c.lines;
-    const std::string& screen = Screens(folder).back();
+    const std::string screen = LastScreen(folder);
     EXPECT_EQ(Row(screen, 1).substr(0, 28), " currently 00/03/20 12:00:00");
     EXPECT_EQ(Row(screen, 2).substr(0, 60),
               " enter year month(1-12) day(1-31) hours minutes seconds GMT ");
@@ -156,7 +162,7 @@ TEST(KeyCommands, ParameterPromptFromTheCursorDownKey) {
   const RunResult run =
       RunKeys(folder, "frame 2\nkey Down\nline bogus\nline map2\nline\n", 5, {"SHOWMN"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
-  const std::string& screen = Screens(folder).back();
+  const std::string screen = LastScreen(folder);
   EXPECT_EQ(Row(screen, 1).substr(0, 37), "Enter parameter (null to end) - bogus");
   EXPECT_EQ(Row(screen, 2).substr(0, 39), "Invalid parameter - enter HELP for help");
   EXPECT_EQ(Row(screen, 3).substr(0, 36), "Enter parameter (null to end) - map2");
