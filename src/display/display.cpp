@@ -67,6 +67,7 @@ void ResetDisplay() {
   std::memset(&images, 0, sizeof images);
   state.drawMode = DrawMode::Replace;
   state.textColor = 15;
+  ResetPointer();
 }
 
 bool ParseDisplayConfig(const char* const* lines, int lineCount, DisplayConfig& config) {

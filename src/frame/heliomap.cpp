@@ -10,7 +10,10 @@
 #include "frame/command/zones.h"
 #include "frame/help/help.h"
 #include "frame/keys.h"
+#include "frame/keys/scanner.h"
+#include "maps/catalog.h"
 #include "maps/loadmap.h"
+#include "maps/measure.h"
 #include "maps/overlays.h"
 #include "maps/places.h"
 #include "maps/projection.h"
@@ -108,6 +111,7 @@ bool IsQuitKey(char key) {
 void StartUp() {
   // step 1 (platform and display libraries) is the entry point's; step 2:
   ResetFrame();
+  ResetScanner();
   display::ResetDisplay();
   ResetHelp();
   command::ResetCommandState();
@@ -117,6 +121,8 @@ void StartUp() {
   maps::ResetProjection();
   maps::ResetLoadState();
   maps::ResetPlaces();
+  maps::ResetCatalog();
+  maps::ResetMeasure();
   // step 3: every file the program opens is opened for reading only; the files service
   // opens read-only unless asked otherwise.
   display::StartDisplay();

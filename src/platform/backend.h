@@ -84,6 +84,10 @@ extern Core core;
 
 void ResetCore();
 void PushKey(uint16_t biosKey);  // a typed key: character low, scan code high
+// While the window closes, an Esc stays waiting whenever the program waits or presents a
+// frame, so that whatever the program was doing when the window closed (a prompt, a list, a
+// pointing mode), its next wait ends the run.
+void OfferQuitKeyWhileClosing();
 void PresentTextScreen();
 void WriteTextScreenDump();  // screen-NNNN.txt when an output folder is set
 void FinishOutputs();        // snapshot on the way out

@@ -351,6 +351,19 @@ int RenameFile(const char* from, const char* to) {
   return std::rename(source.c_str(), target.c_str()) == 0 ? 0 : DosError(errno);
 }
 
+int ReplaceFile(const char* from, const char* to) {
+  const std::string source = ResolveName(from);
+  const std::string target = ResolveName(to);
+  return std::rename(source.c_str(), target.c_str()) == 0 ? 0 : DosError(errno);
+}
+
+int SyncFile(File& file) {
+  OpenSlot* slot = SlotOf(file);
+  if (slot == nullptr) return 103;
+  if (std::fflush(slot->stream) != 0) return 101;
+  return fsync(fileno(slot->stream)) == 0 ? 0 : 101;
+}
+
 void CloseAllFiles() {
   for (OpenSlot& slot : slots) {
     if (slot.stream != nullptr) std::fclose(slot.stream);

@@ -55,6 +55,11 @@ bool MatchesDosPattern(const char* pattern, const char* name);
 
 int DeleteFile(const char* name);
 int RenameFile(const char* from, const char* to);
+// Puts file from in the place of file to in one step, replacing it when it exists (under any
+// spelling of its name): a reader sees either the old file or the new one, never a part.
+int ReplaceFile(const char* from, const char* to);
+// Writes what is buffered for an open file through to the disk (error 101 when it cannot).
+int SyncFile(File& file);
 
 // Closes every open file; used by the exit path and by tests.
 void CloseAllFiles();

@@ -72,6 +72,7 @@ void PresentFrame() {
   core.frameTextCount = 0;
   ShowScreen();
   if (core.maxFrames > 0 && core.framesPresented == core.maxFrames) PushKey(27);
+  if (!core.headless) OfferQuitKeyWhileClosing();
 }
 
 }  // namespace
@@ -194,6 +195,11 @@ void PutImage(int x, int y, const uint8_t* image, PutMode mode) {
     }
   }
   ShowScreen();
+}
+
+void PresentImagePart(int x, int y, const uint8_t* image) {
+  PutImage(x, y, image, PutMode::Copy);  // a whole screen is a frame already
+  if (core.graphicsActive && !WholeScreenImage(x, y, image)) PresentFrame();
 }
 
 void SetGraphMode(int mode) {

@@ -33,6 +33,10 @@ uint32_t ImageSize(int x1, int y1, int x2, int y2);
 void GetImage(int x1, int y1, int x2, int y2, uint8_t* image);
 // Puts an image; a whole-screen image put at (0, 0) is one presented frame.
 void PutImage(int x, int y, const uint8_t* image, PutMode mode);
+// Puts an image in copy mode as a presentation of its own (a part of the screen shown on its
+// own, such as a status area): it counts as a presented frame like a whole-screen image, and
+// the harness records the whole screen as it then stands.
+void PresentImagePart(int x, int y, const uint8_t* image);
 void SetGraphMode(int mode);  // enters the mode again with a cleared screen
 void RestoreCrtMode();        // back to the text screen
 bool GraphicsActive();

@@ -72,6 +72,11 @@ void PushKey(uint16_t biosKey) {
   core.keyTail++;
 }
 
+void OfferQuitKeyWhileClosing() {
+  if (core.backend == nullptr || core.keyCount > 0 || core.pendingScan >= 0) return;
+  if (core.backend->inputState() == InputState::Closing) PushKey(0x011B);
+}
+
 bool KeyPressed() {
   CheckBreak();
   core.backend->poll(false);

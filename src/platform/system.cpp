@@ -136,6 +136,7 @@ void WriteError(const char* text) {
 void Idle() {
   CheckBreak();
   if (core.backend != nullptr) core.backend->poll(true);
+  if (!core.headless) OfferQuitKeyWhileClosing();
   if (!core.graphicsActive && core.textDirty) PresentTextScreen();
   CheckBreak();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "command/command_fixture.h"
 #include "frame/command/zones.h"
+#include "maps/catalog.h"
+#include "platform/system.h"
 #include "platform/textscreen.h"
 #include "state/settings.h"
 #include "suntime/clock.h"
@@ -37,6 +40,22 @@ double SineOfDegrees(double degrees) {
 }
 
 using InterpreterTest = CommandTest;
+
+// MAP with no usable number shows the map list. A catalog of maps 1 to 12 stands ready, and
+// the headless platform without a script answers every key read with Esc, which leaves the
+// list with the highlighted map: the one selected before.
+void PrepareMapList() {
+  setenv("HELIOMAP_VIDEO", "headless", 1);
+  unsetenv("HELIOMAP_SCRIPT");
+  unsetenv("HELIOMAP_OUT");
+  static char programName[] = "unit_tests";
+  static char* argv[] = {programName, nullptr};
+  platform::InitPlatform(1, argv, "unit_tests");
+  maps::ResetCatalog();
+  maps::catalogState.catalogBuilt = true;
+  maps::catalogState.catalogCount = 12;
+  for (int i = 1; i <= 12; ++i) maps::catalogState.mapCatalog[i].number = static_cast<int16_t>(i);
+}
 
 TEST_F(InterpreterTest, ClassifiesByFirstCharacterAndUpToSixPositions) {
   const struct {
@@ -216,6 +235,7 @@ TEST_F(InterpreterTest, MapSelection) {
   };
   for (const auto& c : cases) {
     SetUp();
+    PrepareMapList();
     uint8_t code = 0;
     for (const char* word : c.words) code = Interpret(word);
     EXPECT_EQ(command::commandState.mapNumber, c.mapNumber) << c.words.back();
@@ -224,6 +244,7 @@ TEST_F(InterpreterTest, MapSelection) {
 }
 
 TEST_F(InterpreterTest, MapWithoutAUsableNumberEndsOnTheBottomRowWithAnEmptyLine) {
+  PrepareMapList();
   platform::SetTextWindow(1, 1, 80, 25);
   testing::internal::CaptureStdout();
   EXPECT_EQ(Interpret("MAP-1"), keyword::Empty);

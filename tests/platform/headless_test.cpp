@@ -57,6 +57,10 @@ TEST_F(HeadlessTest, KeysOfLaterLinesWaitUntilEarlierOnesAreRead) {
   const uint16_t first = platform::KeyboardTail();
   EXPECT_EQ(platform::KeyboardTail(), first);
   EXPECT_EQ(platform::ReadKey(), 'a');
+  // the next line is typed once the program has waited, so a program that reads all waiting
+  // keys does not take the keys of later lines with them
+  EXPECT_FALSE(platform::KeyPressed());
+  platform::Idle();
   EXPECT_TRUE(platform::KeyPressed());
   EXPECT_EQ(platform::KeyboardTail(), static_cast<uint16_t>(first + 1));
   EXPECT_EQ(platform::ReadKey(), 'b');

@@ -19,6 +19,8 @@ struct HeadlessState {
   size_t next = 0;
   double virtualSeconds = 0;
   double waitUntil = -1;  // end of the running wait event, or -1
+  // the program has waited or presented a picture since it read the last typed keys
+  bool keysDue = true;
 };
 HeadlessState headless;
 
@@ -62,8 +64,11 @@ void RunScript() {
         if (core.framesPresented < event.number) return;
         break;
       case ScriptEventType::Keys:
-        // keys are typed when the previous ones have been read, as a person types
-        if (core.keyCount > 0 || core.pendingScan >= 0) return;
+        // Keys are typed when the previous ones have been read and the program has since
+        // waited or shown something, as a person types: a program that reads every waiting
+        // key and keeps the last sees the keys of one event together, not those of the next.
+        if (core.keyCount > 0 || core.pendingScan >= 0 || !headless.keysDue) return;
+        headless.keysDue = false;
         for (int i = 0; i < event.keyCount; ++i) PushKey(event.keys[i]);
         break;
       case ScriptEventType::Hold:
@@ -97,12 +102,21 @@ void RunScript() {
 bool OpenDisplay(int, int, char*, int) {
   return true;
 }
-void PresentGraphics(const uint8_t*, int, int) {}
+void NoteProgramWaited() {
+  if (core.keyCount == 0 && core.pendingScan < 0) headless.keysDue = true;
+}
+
+void PresentGraphics(const uint8_t*, int, int) {
+  NoteProgramWaited();
+}
 void PresentText(const TextCell*, int, int) {}
 
 void Poll(bool wait) {
   if (!headless.started) Start();
-  if (wait) headless.virtualSeconds += kTickSeconds;
+  if (wait) {
+    headless.virtualSeconds += kTickSeconds;
+    NoteProgramWaited();
+  }
   RunScript();
 }
 
@@ -112,6 +126,7 @@ double ElapsedSeconds() {
 
 InputState HeadlessInputState() {
   RunScript();
+  if (core.keyCount > 0 || core.pendingScan >= 0) return InputState::Open;  // typed just now
   if (headless.next >= headless.events.size()) return InputState::Exhausted;
   // a reader that waits for a key cannot make frames appear: the script is stuck
   if (headless.events[headless.next].type == ScriptEventType::Frame) return InputState::Exhausted;
