@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -268,27 +269,40 @@ TEST(MapadaptSafety, MapFailuresKeepThePreviousMapAndTheSourceAndNameTheFile) {
 }
 
 TEST(MapadaptSafety, CtrlCStopsBetweenFilesLeavingOnlyWholeMaps) {
-  TempFolder folder;
-  const int maps = 60;
-  for (int i = 1; i <= maps; ++i) folder.Write("MAP" + std::to_string(i) + ".EGA", EgaMap("M"));
-  RunOptions options;
-  options.interruptAfterMs = 150;
-  const RunResult run = RunMapadapt(folder, {"mcg", "/c", "/d"}, options);
-  ASSERT_EQ(run.exitCode, 255) << "the run was not stopped: " << run.output;
-  EXPECT_EQ(run.output.substr(run.output.size() - 18), "Stopped by Ctrl-C\n");
-  // each map is either still a source or wholly converted, never both or neither
-  int converted = 0;
-  for (int i = 1; i <= maps; ++i) {
-    const std::string name = "MAP" + std::to_string(i);
-    const bool output = folder.Exists(name + ".MCG");
-    EXPECT_NE(folder.Exists(name + ".EGA"), output) << name;
-    if (output) {
-      EXPECT_TRUE(IsWholeMapFile(folder.Read(name + ".MCG"))) << name;
-      ++converted;
+  const int maps = 100;
+  const std::string map = EgaMap("M");
+  // Ctrl-C comes sooner and sooner until one lands inside the run, whatever the machine's speed
+  int interrupted = 0;
+  for (const int delayMs : {150, 60, 20}) {
+    SCOPED_TRACE(delayMs);
+    TempFolder folder;
+    for (int i = 1; i <= maps; ++i) folder.Write("MAP" + std::to_string(i) + ".EGA", map);
+    RunOptions options;
+    options.interruptAfterMs = delayMs;
+    const RunResult run = RunMapadapt(folder, {"mcg", "/c", "/d"}, options);
+    // each map is either still a source or wholly converted, never both or neither
+    int converted = 0;
+    for (int i = 1; i <= maps; ++i) {
+      const std::string name = "MAP" + std::to_string(i);
+      const bool output = folder.Exists(name + ".MCG");
+      EXPECT_NE(folder.Exists(name + ".EGA"), output) << name;
+      if (output) {
+        EXPECT_TRUE(IsWholeMapFile(folder.Read(name + ".MCG"))) << name;
+        ++converted;
+      }
     }
+    EXPECT_EQ(ContentsOf(folder).size(), static_cast<size_t>(maps)) << "a temporary file was left";
+    if (run.exitCode == 255) {
+      EXPECT_EQ(run.output.substr(run.output.size() - 18), "Stopped by Ctrl-C\n");
+      EXPECT_LT(converted, maps);
+      ++interrupted;
+      break;
+    }
+    // too late, the run had ended; or too early, before the program could take Ctrl-C
+    EXPECT_TRUE(run.exitCode == 0 || (run.exitCode == 128 + SIGINT && converted == 0))
+        << run.exitCode;
   }
-  EXPECT_LT(converted, maps);
-  EXPECT_EQ(ContentsOf(folder).size(), static_cast<size_t>(maps)) << "a temporary file was left";
+  EXPECT_EQ(interrupted, 1) << "no Ctrl-C landed inside the run";
 }
 
 }  // namespace
