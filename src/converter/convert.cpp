@@ -26,10 +26,6 @@ struct ConversionBuffers {
 };
 ConversionBuffers buffers;
 
-void CheckIo(int error) {
-  if (error != 0) platform::RunError(error);
-}
-
 uint16_t LoadWord(const uint8_t* bytes) {
   uint16_t word;
   std::memcpy(&word, bytes, sizeof word);
@@ -59,9 +55,58 @@ int ReadPlaneStream(platform::File& file, uint8_t* plane) {
   return 0;
 }
 
+// The map file goes to disk under a temporary name and replaces the old one only when it is
+// whole, so neither a failure nor a crash leaves a partial map file or loses the old one.
+// Returns 0 or the error; the temporary file is gone either way.
+int WriteMapFile(const char* outName, uint32_t records, uint32_t length) {
+  char tempName[kMaxParameter + 32];
+  platform::File output;
+  int error = platform::CreateTemporaryFile(output, outName, tempName, sizeof tempName,
+                                            static_cast<uint16_t>(kRecordBytes));
+  if (error != 0) return error;
+  error = platform::WriteRecords(output, buffers.packed, records);
+  if (error == 0) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(length));
+    platform::WriteOutput(number);
+    error = platform::WriteRecords(output, buffers.picture.descriptor, 1);
+  }
+  if (error == 0) error = platform::SyncFile(output);
+  const int closed = platform::CloseFile(output);
+  if (error == 0) error = closed;
+  if (error == 0) error = platform::ReplaceFile(tempName, outName);
+  if (error != 0) platform::DeleteFile(tempName);
+  return error;
+}
+
+void RememberWrittenMap(const char* outName) {
+  if (converterState.writtenCount >= kMaxWrittenMaps) {
+    platform::WriteOutputLine("");
+    platform::WriteOutputLine("Too many maps for one run");
+    platform::Halt(203);
+  }
+  platform::FileIdentity identity{};
+  if (platform::IdentifyFile(outName, identity) == 0) {
+    converterState.written[converterState.writtenCount++] = identity;
+  }
+}
+
+bool SameIdentity(const platform::FileIdentity& a, const platform::FileIdentity& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
+bool WrittenThisRun(const char* path) {
+  platform::FileIdentity identity{};
+  if (platform::IdentifyFile(path, identity) != 0) return false;
+  for (int32_t i = 0; i < converterState.writtenCount; ++i) {
+    if (SameIdentity(converterState.written[i], identity)) return true;
+  }
+  return false;
+}
+
 // Packs the adapter image and writes the map file: stream, then the descriptor unchanged.
 // False, with no file written, when the picture does not pack into whole records within its
-// own size (HELIOMAP could not load it).
+// own size (HELIOMAP could not load it). A write failure ends the program.
 bool WriteAdapterMap(const char* outName, uint32_t imageSize) {
   for (uint32_t at = 0; at < imageSize; at += kDotBytes) platform::WriteOutput(".");
   ReserveMemory(static_cast<int32_t>(display::kPackBufferBytes));
@@ -74,16 +119,21 @@ bool WriteAdapterMap(const char* outName, uint32_t imageSize) {
     return false;
   }
   std::memset(buffers.packed + length, 0, records * kRecordBytes - length);
-  platform::File output;
-  CheckIo(platform::OpenFile(output, outName, platform::FileMode::Create, kRecordBytes));
-  CheckIo(platform::WriteRecords(output, buffers.packed, records));
-  char number[16];
-  std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(length));
-  platform::WriteOutput(number);
-  CheckIo(platform::WriteRecords(output, buffers.picture.descriptor, 1));
-  CheckIo(platform::CloseFile(output));
+  const int error = WriteMapFile(outName, records, length);
+  if (error != 0) StopOnFileError(error, outName);
+  RememberWrittenMap(outName);
   ReleaseMemory(static_cast<int32_t>(display::kPackBufferBytes));
   return true;
+}
+
+// The map spec's name part searched for in the input directory.
+void SearchPattern(char* pattern, int capacity) {
+  const char* name = converterState.mapSpec;
+  for (const char* c = converterState.mapSpec; *c != '\0'; ++c) {
+    if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
+  }
+  std::snprintf(pattern, static_cast<size_t>(capacity), "%s%s", converterState.inputDirectory,
+                name);
 }
 
 }  // namespace
@@ -196,19 +246,28 @@ void ConvertMap(const char* sourceName) {
   platform::WriteOutput(" to ");
   platform::WriteOutput(outName);
   platform::WriteOutput("   o");
+  converterState.lineOpen = true;
 
   char path[2 * kMaxParameter + 2];
   std::snprintf(path, sizeof path, "%s%s", converterState.inputDirectory, sourceName);
   platform::File source;
-  CheckIo(platform::OpenFile(source, path, platform::FileMode::ReadOnly, kRecordBytes));
+  const int opened = platform::OpenFile(source, path, platform::FileMode::ReadOnly, kRecordBytes);
+  if (opened != 0) StopOnFileError(opened, path);
   ReserveMemory(static_cast<int32_t>(4 * kPlaneBytes));
   const int result = ReadEgaPicture(source, buffers.picture);
   platform::CloseFile(source);
-  if (result > 0) platform::RunError(result);
+  if (result > 0) StopOnFileError(result, path);
 
+  // A source whose output name is its own name would be replaced by its conversion.
+  platform::FileIdentity sourceId{}, outputId{};
+  const bool replacesSource = platform::IdentifyFile(path, sourceId) == 0 &&
+                              platform::IdentifyFile(outName, outputId) == 0 &&
+                              SameIdentity(sourceId, outputId);
   bool written = false;
   if (result == kNotEgaMap) {
     platform::WriteOutput("  Not an EGA map file ");
+  } else if (replacesSource) {
+    platform::WriteOutput("  Would replace its own source ");
   } else {
     platform::WriteOutput("c");
     ScaleToAdapter(buffers.picture, row, buffers.image, true);
@@ -217,19 +276,25 @@ void ConvertMap(const char* sourceName) {
   }
   ReleaseMemory(static_cast<int32_t>(4 * kPlaneBytes));
   platform::WriteOutputLine("c");
-  // A file that is no EGA map is cleaned up like a converted one; a map that could not be
-  // converted is kept, since it is the only copy of that picture.
-  if (written || result == kNotEgaMap) ApplyDeleteRule(sourceName);
+  converterState.lineOpen = false;
+  // Only a source that now has its converted map may go; a file that is no EGA map, or a map
+  // that could not be converted, is kept.
+  if (written) ApplyDeleteRule(path);
 }
 
 void ConvertMaps() {
   if (converterState.adapterIndex < 0) return;
   // The output image is taken once and reused for every map.
   ReserveMemory(converterState.derived.imageSize);
+  char pattern[2 * kMaxParameter + 2];
+  SearchPattern(pattern, sizeof pattern);
+  char path[2 * kMaxParameter + 2];
   platform::FindResult found;
-  for (int e = platform::FindFirst(converterState.mapSpec, found); e == 0;
-       e = platform::FindNext(found)) {
+  for (int e = platform::FindFirst(pattern, found); e == 0; e = platform::FindNext(found)) {
+    std::snprintf(path, sizeof path, "%s%s", converterState.inputDirectory, found.name);
+    if (WrittenThisRun(path)) continue;
     ConvertMap(found.name);
+    StopIfBreakRequested();
   }
 }
 

@@ -63,12 +63,13 @@ bool EqualIgnoringCase(const char* a, const char* b) {
   return std::strlen(a) == std::strlen(b) && StartsWithIgnoringCase(a, b);
 }
 
-void CheckIo(int error) {
-  if (error != 0) platform::RunError(error);
-}
+constexpr char kConfigName[] = "HMCONFIG.DAT";
+constexpr char kBackupName[] = "HMCONFIG.BAK";
+constexpr int kTempNameCapacity = 2 * kMaxParameter + 16;
 
 // The input directory is the map spec's part up to its last folder mark; "/" counts as well
-// as DOS's "\" and ":" so that a Linux path works.
+// as DOS's "\" and ":" so that a Linux path works. A spec without one keeps the directory an
+// earlier spec gave.
 void TakeMapSpec(const char* word) {
   std::snprintf(converterState.mapSpec, sizeof converterState.mapSpec, "%s", word);
   int end = 0;
@@ -76,40 +77,137 @@ void TakeMapSpec(const char* word) {
     const char c = converterState.mapSpec[i];
     if (c == '\\' || c == '/' || c == ':') end = i + 1;
   }
+  if (end == 0) return;
   std::memcpy(converterState.inputDirectory, converterState.mapSpec, static_cast<size_t>(end));
   converterState.inputDirectory[end] = '\0';
 }
 
-// Keeps the previous configuration as HMCONFIG.BAK. Nothing here may stop the run: a backup
-// that cannot be made is no reason not to write the new file.
-void SavePreviousConfiguration() {
-  platform::File previous;
-  if (platform::OpenTextFile(previous, "HMCONFIG.DAT") != 0) return;
-  platform::CloseFile(previous);
-  platform::DeleteFile("HMCONFIG.BAK");
-  platform::RenameFile("HMCONFIG.DAT", "HMCONFIG.BAK");
-  platform::WriteOutputLine("Previous HMCONFIG file saved");
+const char* ErrorText(int code) {
+  switch (code) {
+    case 2:
+      return "file not found";
+    case 3:
+      return "path not found";
+    case 4:
+      return "too many open files";
+    case 5:
+      return "file access denied";
+    case 100:
+      return "disk read error";
+    case 101:
+      return "disk write error";
+    case 103:
+      return "file not open";
+    default:
+      return "I/O error";
+  }
 }
 
-// Lines of the backup that start with a letter (or any code from "A" up) are keyword lines
-// the user added; the adapter line of the same adapter is not repeated.
-void CarryKeywordLines(platform::File& config) {
-  platform::File backup;
-  if (platform::OpenTextFile(backup, "HMCONFIG.BAK") != 0) return;
+// Lines of source that start with a letter (or any code from "A" up) are keyword lines the
+// user added; the adapter line of the same adapter is not repeated. Writes them to config
+// when given and prints them when print is set. Returns 0 or the error, failedName then
+// naming the file it concerns. A source that cannot be opened has no lines to give.
+int CopyKeywordLines(const char* source, platform::File* config, bool print,
+                     const char*& failedName) {
+  platform::File from;
+  if (platform::OpenTextFile(from, source) != 0) return 0;
   char line[kKeywordLineCapacity];
   int length = 0;
   int error = 0;
-  while ((error = platform::ReadTextLine(backup, line, sizeof line, length)) == 0) {
+  while ((error = platform::ReadTextLine(from, line, sizeof line, length)) == 0) {
     if (length == 0 || static_cast<unsigned char>(line[0]) < 'A') continue;
     if (std::strcmp(line, converterState.adapterName) == 0) continue;
-    CheckIo(platform::WriteTextLine(config, line));
-    platform::WriteOutputLine(line);
+    if (config != nullptr) {
+      error = platform::WriteTextLine(*config, line);
+      if (error != 0) {
+        platform::CloseFile(from);
+        failedName = kConfigName;
+        return error;
+      }
+    }
+    if (print) platform::WriteOutputLine(line);
   }
-  if (error != platform::kEndOfFile) platform::RunError(error);
-  platform::CloseFile(backup);
+  platform::CloseFile(from);
+  if (error == platform::kEndOfFile) return 0;
+  failedName = source;
+  return error;
+}
+
+// The new file under its temporary name: the four lines, the keyword lines, then synced to
+// the disk and closed. Returns 0 or the error, failedName naming the file it concerns.
+int WriteNewConfiguration(const AdapterRow& row, const char* keywordSource, const char* tempName,
+                          platform::File& config, const char*& failedName) {
+  char lines[4][kConfigLineCapacity];
+  FormatConfiguration(row, converterState.derived, lines);
+  failedName = kConfigName;
+  int error = 0;
+  for (const char* line : lines) {
+    if (error == 0) error = platform::WriteTextLine(config, line);
+  }
+  if (error == 0) error = CopyKeywordLines(keywordSource, &config, false, failedName);
+  if (error == 0) error = platform::SyncFile(config);
+  const int closed = platform::CloseFile(config);
+  if (error == 0) error = closed;
+  if (error != 0) platform::DeleteFile(tempName);
+  return error;
+}
+
+// Moves the previous file to HMCONFIG.BAK and the new one into its place. An existing backup
+// is first moved aside under a temporary name, so that every step can be undone: on a
+// failure the renames done so far are reversed and the error returned.
+int InstallWithBackup(const char* tempName, const char*& failedName) {
+  char asideName[kTempNameCapacity] = "";
+  if (platform::KindOfEntry(kBackupName) == platform::EntryKind::RegularFile) {
+    platform::File aside;
+    const int error =
+        platform::CreateTemporaryFile(aside, kBackupName, asideName, sizeof asideName, 1);
+    if (error == 0) platform::CloseFile(aside);
+    if (error != 0 || platform::ReplaceFile(kBackupName, asideName) != 0) {
+      if (error == 0) platform::DeleteFile(asideName);
+      failedName = kBackupName;
+      return error != 0 ? error : 5;
+    }
+  }
+  auto restoreBackup = [&]() {
+    if (asideName[0] != '\0') platform::ReplaceFile(asideName, kBackupName);
+  };
+  int error = platform::ReplaceFile(kConfigName, kBackupName);
+  if (error != 0) {
+    failedName = kBackupName;
+    restoreBackup();
+    return error;
+  }
+  error = platform::ReplaceFile(tempName, kConfigName);
+  if (error != 0) {
+    failedName = kConfigName;
+    platform::ReplaceFile(kBackupName, kConfigName);
+    restoreBackup();
+    return error;
+  }
+  if (asideName[0] != '\0') platform::DeleteFile(asideName);
+  return 0;
 }
 
 }  // namespace
+
+void StopOnFileError(int code, const char* name, const char* cause) {
+  if (cause == nullptr) cause = platform::LastSystemError();
+  if (converterState.lineOpen) platform::WriteOutputLine("");
+  converterState.lineOpen = false;
+  char line[2 * kMaxParameter + 200];
+  std::snprintf(line, sizeof line, "Error %d, %s on %s%s%s", code, ErrorText(code), name,
+                cause[0] != '\0' ? ": " : "", cause);
+  platform::WriteOutputLine(line);
+  platform::Halt(code);
+}
+
+void StopIfBreakRequested() {
+  if (!platform::BreakRequested()) return;
+  if (converterState.lineOpen) platform::WriteOutputLine("");
+  converterState.lineOpen = false;
+  platform::WriteOutputLine("Stopped by Ctrl-C");
+  platform::Halt(255);
+}
 
 void ResetConverter() {
   converterState = ConverterState{};
@@ -130,7 +228,7 @@ void ReadParameters(int count, const char* const* words) {
   converterState.adapterName[i] = '\0';
   for (int w = 1; w < count; ++w) {
     const char* word = words[w];
-    if (word[0] == '/' || word[0] == '-') {
+    if (IsSwitch(word)) {
       for (const char* c = word + 1; *c != '\0'; ++c) {
         const int letter = std::toupper(static_cast<unsigned char>(*c));
         if (letter == 'D') converterState.deleteFiles = true;
@@ -140,6 +238,15 @@ void ReadParameters(int count, const char* const* words) {
       TakeMapSpec(word);
     }
   }
+}
+
+bool IsSwitch(const char* word) {
+  if (word[0] == '-') return true;
+  if (word[0] != '/') return false;
+  for (const char* c = word + 1; *c != '\0'; ++c) {
+    if (!std::isalpha(static_cast<unsigned char>(*c))) return false;
+  }
+  return word[1] == '\0' || platform::KindOfEntry(word) == platform::EntryKind::Missing;
 }
 
 int FindAdapter(const char* name) {
@@ -197,14 +304,39 @@ void CleanUpFiles(const AdapterRow& row) {
 }
 
 void WriteConfiguration(const AdapterRow& row) {
-  SavePreviousConfiguration();
-  char lines[4][kConfigLineCapacity];
-  FormatConfiguration(row, converterState.derived, lines);
+  // The keyword lines come from the current file, which becomes the backup, or from an old
+  // backup when there is no current file. A current file that exists but cannot be read is
+  // not replaced: it could not be kept.
+  platform::File previous;
+  const int opened = platform::OpenTextFile(previous, kConfigName);
+  if (opened == 0) platform::CloseFile(previous);
+  if (opened != 0 && opened != 2) StopOnFileError(opened, kConfigName);
+  const bool hasPrevious = opened == 0;
+  if (hasPrevious && platform::KindOfEntry(kBackupName) == platform::EntryKind::Other) {
+    StopOnFileError(5, kBackupName, "not a regular file");
+  }
+
+  char tempName[kTempNameCapacity];
   platform::File config;
-  CheckIo(platform::CreateTextFile(config, "HMCONFIG.DAT"));
-  for (const char* line : lines) CheckIo(platform::WriteTextLine(config, line));
-  CarryKeywordLines(config);
-  CheckIo(platform::CloseFile(config));
+  const char* failedName = kConfigName;
+  int error = platform::CreateTemporaryFile(config, kConfigName, tempName, sizeof tempName, 1);
+  if (error == 0) {
+    error = WriteNewConfiguration(row, hasPrevious ? kConfigName : kBackupName, tempName, config,
+                                  failedName);
+  }
+  if (error == 0) {
+    if (hasPrevious) {
+      error = InstallWithBackup(tempName, failedName);
+    } else {
+      error = platform::ReplaceFile(tempName, kConfigName);
+    }
+    if (error != 0) platform::DeleteFile(tempName);
+  }
+  if (error != 0) StopOnFileError(error, failedName);
+
+  if (hasPrevious) platform::WriteOutputLine("Previous HMCONFIG file saved");
+  error = CopyKeywordLines(kBackupName, nullptr, true, failedName);
+  if (error != 0) StopOnFileError(error, failedName);
   platform::WriteOutput("HMCONFIG.DAT written for board type ");
   platform::WriteOutputLine(converterState.adapterName);
 }
@@ -248,7 +380,9 @@ void RunMapadapt() {
   converterState.derived = ComputeDerivedValues(row);
   if (!converterState.convertOnly) {
     CleanUpFiles(row);
+    StopIfBreakRequested();
     WriteConfiguration(row);
+    StopIfBreakRequested();
   }
   ConvertMaps();
   platform::Halt(0);

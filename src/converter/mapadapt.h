@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/files.h"
+
 namespace converter {
 
 // One display adapter MAPADAPT can prepare an installation for.
@@ -30,8 +32,9 @@ struct DerivedValues {
   int16_t statusAreaTop;
 };
 
-constexpr int kMaxParameter = 255;  // longest map spec kept; longer words are cut
-constexpr int kMaxWords = 64;       // a DOS command line never held more words
+constexpr int kMaxParameter = 255;     // longest map spec kept; longer words are cut
+constexpr int kMaxWords = 64;          // a DOS command line never held more words
+constexpr int kMaxWrittenMaps = 4096;  // maps one run can write
 
 // The run's options and the chosen adapter, one instance.
 struct ConverterState {
@@ -43,6 +46,10 @@ struct ConverterState {
   char inputDirectory[kMaxParameter + 1] = "";  // map spec up to its last "\", "/" or ":"
   DerivedValues derived{};
   int32_t freeMemoryBytes = 0;  // what is left of the heap for the conversion buffers
+  bool lineOpen = false;        // a progress line has been started and not yet ended
+  // The map files this run has written, so that none of them is ever taken as a source.
+  int32_t writtenCount = 0;
+  platform::FileIdentity written[kMaxWrittenMaps] = {};
 };
 
 extern ConverterState converterState;
@@ -59,9 +66,15 @@ void ResetConverter();
 void PrintUsage();
 
 // Takes the adapter name from words[0] and the switches and map spec from the rest into
-// converterState. A word starting with "/" or "-" is a switch whose letters D and C set the
-// delete and convert-only options; any other word is a map spec, the last one applying.
+// converterState. Switches set the delete (D) and convert-only (C) options; any other word
+// is a map spec, the last one applying, and one without a folder keeps the folder of an
+// earlier one.
 void ReadParameters(int count, const char* const* words);
+
+// A switch is "-" with anything after it, or "/" with letters only after it ("/D", "/dc",
+// "/" alone) that does not name an existing entry. Everything else that starts with "/" is a
+// path, so "/srv/maps/MAP1.EGA" or "/dev" is a map spec and sets no option.
+bool IsSwitch(const char* word);
 
 // The row of kAdapters with that name, or -1.
 int FindAdapter(const char* name);
@@ -73,18 +86,27 @@ constexpr int kConfigLineCapacity = 48;
 void FormatConfiguration(const AdapterRow& row, const DerivedValues& values,
                          char lines[4][kConfigLineCapacity]);
 
-// Deletes the named file in the current directory when the delete option is set and says so
-// on success; a file that cannot be deleted is passed over silently.
+// Deletes the named file (a path, a bare name meaning the current directory) when the delete
+// option is set and says so on success; a file that cannot be deleted is passed over
+// silently.
 void ApplyDeleteRule(const char* name);
 
 // Removes 14X9.FON on low screens, and with the delete option every font other than 14X9 and
 // 8X8 and every graphics driver other than the adapter's own.
 void CleanUpFiles(const AdapterRow& row);
 
-// Keeps the previous HMCONFIG.DAT as HMCONFIG.BAK, writes the new file and carries the
-// keyword lines of the backup over. A file that cannot be written ends the program with the
-// I/O error.
+// Writes the new HMCONFIG.DAT with the keyword lines of the previous file (or of an old
+// HMCONFIG.BAK when there is none) and keeps the previous file as HMCONFIG.BAK. The new file
+// is written and synced under a temporary name first, so any failure leaves HMCONFIG.DAT and
+// HMCONFIG.BAK exactly as they were and ends the program with the error's message and code.
 void WriteConfiguration(const AdapterRow& row);
+
+// Ends a started progress line, prints "Error <code>, <what> on <name>" and the cause given
+// (the files service's last one when null), and ends the program with the code.
+[[noreturn]] void StopOnFileError(int code, const char* name, const char* cause = nullptr);
+
+// Ctrl-C stops the program here, between two files, with exit code 255.
+void StopIfBreakRequested();
 
 // The program's heap: every buffer is taken from converterState.freeMemoryBytes. When too
 // little is left, prints the allocation report and ends the program with code 203.

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +29,25 @@ struct OpenSlot {
 
 OpenSlot slots[kMaxOpenFiles];
 
+// The system's words for the last failure, for messages that name the cause.
+char lastSystemError[128] = "";
+
+void NoteSystemError(int err) {
+  std::snprintf(lastSystemError, sizeof lastSystemError, "%s", std::strerror(err));
+}
+
+void NoteError(const char* text) {
+  std::snprintf(lastSystemError, sizeof lastSystemError, "%s", text);
+}
+
+// A failed read or write: the run-time error number, with the system's reason kept.
+int Failed(int code) {
+  NoteSystemError(errno);
+  return code;
+}
+
 int DosError(int err) {
+  NoteSystemError(err);
   switch (err) {
     case ENOENT:
       return 2;
@@ -42,6 +61,10 @@ int DosError(int err) {
     case EISDIR:
     case EROFS:
       return 5;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return 101;
     default:
       return 5;
   }
@@ -102,29 +125,74 @@ OpenSlot* SlotOf(File& file) {
   return slot.stream != nullptr ? &slot : nullptr;
 }
 
-int OpenStream(File& file, const char* name, const char* how, bool text, bool writable) {
-  file.handle = -1;
-  int free = -1;
-  for (int i = 0; i < kMaxOpenFiles && free < 0; ++i) {
-    if (slots[i].stream == nullptr) free = i;
+int FreeSlot() {
+  for (int i = 0; i < kMaxOpenFiles; ++i) {
+    if (slots[i].stream == nullptr) return i;
   }
-  if (free < 0) return 4;
-  const std::string path = ResolveName(name);
+  return -1;
+}
+
+// Takes an open descriptor into a free slot; anything but a regular file is refused, since a
+// pipe or a device would block or never end. The descriptor is closed on failure.
+int AdoptDescriptor(File& file, int fd, const char* how, bool text, bool writable) {
+  const int free = FreeSlot();
+  if (free < 0) {
+    close(fd);
+    NoteError("too many open files");
+    return 4;
+  }
   struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return 5;
-  FILE* stream = std::fopen(path.c_str(), how);
+  if (fstat(fd, &info) != 0) {
+    const int err = errno;
+    close(fd);
+    return DosError(err);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    close(fd);
+    NoteError(S_ISDIR(info.st_mode) ? "is a folder" : "not a regular file");
+    return 5;
+  }
+  // The descriptor was opened without blocking so that a pipe could not hold the open; reads
+  // and writes of the regular file block as usual.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* stream = fdopen(fd, how);
   if (stream == nullptr) {
-    if (errno == ENOENT) {
-      std::string folder, base;
-      SplitName(name, folder, base);
-      struct stat dirInfo {};
-      if (stat(folder.c_str(), &dirInfo) != 0) return 3;
-    }
-    return DosError(errno);
+    const int err = errno;
+    close(fd);
+    return DosError(err);
   }
   slots[free] = OpenSlot{stream, text, writable, -1, false};
   file.handle = static_cast<int16_t>(free);
   return 0;
+}
+
+int OpenStream(File& file, const char* name, int flags, const char* how, bool text, bool writable) {
+  file.handle = -1;
+  if (FreeSlot() < 0) {
+    NoteError("too many open files");
+    return 4;
+  }
+  const std::string path = ResolveName(name);
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT) {
+      std::string folder, base;
+      SplitName(name, folder, base);
+      struct stat dirInfo {};
+      if (stat(folder.c_str(), &dirInfo) != 0) {
+        NoteSystemError(ENOENT);
+        return 3;
+      }
+    }
+    // a pipe that nobody reads cannot be opened for writing without waiting
+    if (err == ENXIO) {
+      NoteError("not a regular file");
+      return 5;
+    }
+    return DosError(err);
+  }
+  return AdoptDescriptor(file, fd, how, text, writable);
 }
 
 int NextTextChar(OpenSlot& slot) {
@@ -149,11 +217,11 @@ int OpenFile(File& file, const char* name, FileMode mode, uint16_t recordSize) {
   file.recordSize = recordSize == 0 ? 128 : recordSize;
   switch (mode) {
     case FileMode::ReadOnly:
-      return OpenStream(file, name, "rb", false, false);
+      return OpenStream(file, name, O_RDONLY, "rb", false, false);
     case FileMode::ReadWrite:
-      return OpenStream(file, name, "r+b", false, true);
+      return OpenStream(file, name, O_RDWR, "r+b", false, true);
     case FileMode::Create:
-      return OpenStream(file, name, "w+b", false, true);
+      return OpenStream(file, name, O_RDWR | O_CREAT | O_TRUNC, "w+b", false, true);
   }
   return 12;
 }
@@ -163,13 +231,15 @@ int ReadRecords(File& file, void* buffer, uint32_t count, uint32_t* recordsRead)
   if (slot == nullptr) return 103;
   const size_t bytes =
       std::fread(buffer, 1, static_cast<size_t>(count) * file.recordSize, slot->stream);
-  if (std::ferror(slot->stream)) return 100;
+  if (std::ferror(slot->stream)) return Failed(100);
   const uint32_t whole = static_cast<uint32_t>((bytes + file.recordSize - 1) / file.recordSize);
   if (recordsRead != nullptr) {
     *recordsRead = whole;
     return 0;
   }
-  return bytes == static_cast<size_t>(count) * file.recordSize ? 0 : 100;
+  if (bytes == static_cast<size_t>(count) * file.recordSize) return 0;
+  NoteError("the file ends too soon");
+  return 100;
 }
 
 int WriteRecords(File& file, const void* buffer, uint32_t count) {
@@ -177,7 +247,7 @@ int WriteRecords(File& file, const void* buffer, uint32_t count) {
   if (slot == nullptr) return 103;
   if (!slot->writable) return 5;
   const size_t bytes = static_cast<size_t>(count) * file.recordSize;
-  return std::fwrite(buffer, 1, bytes, slot->stream) == bytes ? 0 : 101;
+  return std::fwrite(buffer, 1, bytes, slot->stream) == bytes ? 0 : Failed(101);
 }
 
 int SeekRecord(File& file, int32_t record) {
@@ -203,26 +273,29 @@ int TruncateFile(File& file) {
   OpenSlot* slot = SlotOf(file);
   if (slot == nullptr) return 103;
   std::fflush(slot->stream);
-  return ftruncate(fileno(slot->stream), std::ftell(slot->stream)) == 0 ? 0 : 101;
+  return ftruncate(fileno(slot->stream), std::ftell(slot->stream)) == 0 ? 0 : Failed(101);
 }
 
 int CloseFile(File& file) {
   OpenSlot* slot = SlotOf(file);
   if (slot == nullptr) return 103;
   const bool ok = std::fclose(slot->stream) == 0;
+  const int err = errno;
   *slot = OpenSlot{};
   file.handle = -1;
-  return ok ? 0 : 101;
+  if (ok) return 0;
+  NoteSystemError(err);
+  return 101;
 }
 
 int OpenTextFile(File& file, const char* name) {
   file.recordSize = 1;
-  return OpenStream(file, name, "rb", true, false);
+  return OpenStream(file, name, O_RDONLY, "rb", true, false);
 }
 
 int CreateTextFile(File& file, const char* name) {
   file.recordSize = 1;
-  return OpenStream(file, name, "wb", true, true);
+  return OpenStream(file, name, O_WRONLY | O_CREAT | O_TRUNC, "wb", true, true);
 }
 
 int ReadTextLine(File& file, char* buffer, int capacity, int& length) {
@@ -232,7 +305,7 @@ int ReadTextLine(File& file, char* buffer, int capacity, int& length) {
   if (slot == nullptr) return 103;
   if (slot->writable) return 104;
   int c = NextTextChar(*slot);
-  if (c == EOF) return std::ferror(slot->stream) ? 100 : kEndOfFile;
+  if (c == EOF) return std::ferror(slot->stream) ? Failed(100) : kEndOfFile;
   while (c != EOF && c != '\n' && c != '\r') {
     if (length < capacity - 1) buffer[length++] = static_cast<char>(c);
     c = NextTextChar(*slot);
@@ -242,14 +315,14 @@ int ReadTextLine(File& file, char* buffer, int capacity, int& length) {
     if (next != '\n' && next != EOF) slot->pushedBack = next;
   }
   if (capacity > 0) buffer[length] = '\0';
-  return std::ferror(slot->stream) ? 100 : 0;
+  return std::ferror(slot->stream) ? Failed(100) : 0;
 }
 
 int WriteText(File& file, const char* text) {
   OpenSlot* slot = SlotOf(file);
   if (slot == nullptr) return 103;
   if (!slot->writable) return 105;
-  return std::fputs(text, slot->stream) >= 0 ? 0 : 101;
+  return std::fputs(text, slot->stream) >= 0 ? 0 : Failed(101);
 }
 
 int WriteTextLine(File& file, const char* text) {
@@ -287,7 +360,7 @@ bool MatchesDosPattern(const char* pattern, const char* name) {
   std::string pStem, pExt, nStem, nExt;
   split(pattern, pStem, pExt);
   split(name, nStem, nExt);
-  if (std::strchr(pattern, '.') == nullptr) return match(pStem, name);
+  // A pattern without "." asks for names without an extension ("MAP*" as "MAP*.").
   return match(pStem, nStem) && match(pExt, nExt);
 }
 
@@ -339,7 +412,8 @@ int FindNext(FindResult& result) {
 
 int DeleteFile(const char* name) {
   const std::string path = ResolveName(name);
-  return std::remove(path.c_str()) == 0 ? 0 : DosError(errno);
+  // unlink rather than remove: a folder that happens to bear the name is not a file to delete
+  return unlink(path.c_str()) == 0 ? 0 : DosError(errno);
 }
 
 int RenameFile(const char* from, const char* to) {
@@ -351,17 +425,85 @@ int RenameFile(const char* from, const char* to) {
   return std::rename(source.c_str(), target.c_str()) == 0 ? 0 : DosError(errno);
 }
 
-int ReplaceFile(const char* from, const char* to) {
-  const std::string source = ResolveName(from);
-  const std::string target = ResolveName(to);
-  return std::rename(source.c_str(), target.c_str()) == 0 ? 0 : DosError(errno);
+const char* LastSystemError() {
+  return lastSystemError;
+}
+
+EntryKind KindOfEntry(const char* name) {
+  const std::string path = ResolveName(name);
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) {
+    return S_ISREG(info.st_mode) ? EntryKind::RegularFile : EntryKind::Other;
+  }
+  // a link that leads nowhere still occupies the name
+  return lstat(path.c_str(), &info) == 0 ? EntryKind::Other : EntryKind::Missing;
+}
+
+int IdentifyFile(const char* name, FileIdentity& identity) {
+  const std::string path = ResolveName(name);
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return DosError(errno);
+  identity.device = static_cast<uint64_t>(info.st_dev);
+  identity.inode = static_cast<uint64_t>(info.st_ino);
+  return 0;
+}
+
+int CreateTemporaryFile(File& file, const char* near, char* name, int capacity,
+                        uint16_t recordSize) {
+  file.handle = -1;
+  file.recordSize = recordSize == 0 ? 128 : recordSize;
+  if (FreeSlot() < 0) {
+    NoteError("too many open files");
+    return 4;
+  }
+  std::string folder, base;
+  SplitName(near, folder, base);
+  const std::string prefix = folder == "." ? "" : (folder == "/" ? "/" : folder + "/");
+  std::string pattern = prefix + "." + base + ".XXXXXX";
+  if (static_cast<int>(pattern.size()) >= capacity) {
+    NoteError("name too long");
+    return 3;
+  }
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      NoteSystemError(ENOENT);
+      return 3;
+    }
+    return DosError(errno);
+  }
+  // mkostemp makes the file private; the finished file gets the usual permissions
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  std::snprintf(name, static_cast<size_t>(capacity), "%s", pattern.c_str());
+  const int error = AdoptDescriptor(file, fd, "w+b", false, true);
+  if (error != 0) unlink(pattern.c_str());
+  return error;
 }
 
 int SyncFile(File& file) {
   OpenSlot* slot = SlotOf(file);
   if (slot == nullptr) return 103;
-  if (std::fflush(slot->stream) != 0) return 101;
-  return fsync(fileno(slot->stream)) == 0 ? 0 : 101;
+  if (!slot->writable) return 105;
+  if (std::fflush(slot->stream) != 0) return Failed(101);
+  if (fsync(fileno(slot->stream)) != 0) return Failed(101);
+  return 0;
+}
+
+int ReplaceFile(const char* from, const char* to) {
+  const std::string source = ResolveName(from);
+  const std::string target = ResolveName(to);
+  if (std::rename(source.c_str(), target.c_str()) != 0) return DosError(errno);
+  // the new name is only safe once the folder itself is on disk
+  std::string folder, base;
+  SplitName(target.c_str(), folder, base);
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return 0;
 }
 
 void CloseAllFiles() {

@@ -20,7 +20,8 @@ struct File {
 constexpr int kMaxOpenFiles = 15;
 constexpr int kEndOfFile = -1;
 
-// Record files. Create makes a new empty file (or empties an existing one).
+// Record files. Create makes a new empty file (or empties an existing one). Only regular
+// files open: a folder, pipe or device fails with 5 at once rather than blocking.
 int OpenFile(File& file, const char* name, FileMode mode, uint16_t recordSize);
 // Reads up to count records. With recordsRead null, fewer than count records is error 100;
 // otherwise the number read is stored there (a last partial record counts as read, the rest
@@ -53,13 +54,39 @@ int FindFirst(const char* pattern, FindResult& result);
 int FindNext(FindResult& result);
 bool MatchesDosPattern(const char* pattern, const char* name);
 
-int DeleteFile(const char* name);
-int RenameFile(const char* from, const char* to);
-// Puts file from in the place of file to in one step, replacing it when it exists (under any
-// spelling of its name): a reader sees either the old file or the new one, never a part.
-int ReplaceFile(const char* from, const char* to);
-// Writes what is buffered for an open file through to the disk (error 101 when it cannot).
+int DeleteFile(const char* name);                  // files only, never a folder
+int RenameFile(const char* from, const char* to);  // refuses to replace an existing file
+
+// Safe replacement of a file: write a temporary file in the target's folder, SyncFile it,
+// close it, then ReplaceFile it over the target, which a failure or a crash leaves either
+// wholly old or wholly new.
+//
+// CreateTemporaryFile makes a new file with a unique hidden name beside near (in its folder)
+// and opens it for writing in records; name receives its path.
+int CreateTemporaryFile(File& file, const char* near, char* name, int capacity,
+                        uint16_t recordSize);
+// Writes what is buffered and has the system put the file's data on the disk.
 int SyncFile(File& file);
+// Moves from to the name to in one step, replacing an existing file of that name in any
+// letter case.
+int ReplaceFile(const char* from, const char* to);
+
+enum class EntryKind : uint8_t { Missing = 0, RegularFile = 1, Other = 2 };
+// What a name stands for, links followed: nothing, a regular file, or anything else (a
+// folder, a pipe, a device, a link leading nowhere).
+EntryKind KindOfEntry(const char* name);
+
+// Two names stand for the same file when their identities are equal.
+struct FileIdentity {
+  uint64_t device;
+  uint64_t inode;
+};
+int IdentifyFile(const char* name, FileIdentity& identity);
+
+// The cause of the last failure of this service in words ("No space left on device"), for
+// messages; reads and opens of anything but a regular file fail with 5 and "not a regular
+// file" or "is a folder".
+const char* LastSystemError();
 
 // Closes every open file; used by the exit path and by tests.
 void CloseAllFiles();

@@ -117,6 +117,10 @@ void CheckBreak() {
   }
 }
 
+bool BreakRequested() {
+  return core.breakRequested != 0;
+}
+
 void WriteOutput(const char* text) {
   std::fputs(text, stdout);
   std::fflush(stdout);

@@ -34,15 +34,27 @@ TEST(ReadParameters, AdapterSwitchesAndMapSpec) {
       {{"cga", "C:\\HELIO\\MAP*.EGA"}, "CGA", false, false, "C:\\HELIO\\MAP*.EGA", "C:\\HELIO\\"},
       {{"cga", "A:MAP*.EGA"}, "CGA", false, false, "A:MAP*.EGA", "A:"},
       {{"cga", "maps/world/M*.EGA", "/d"}, "CGA", true, false, "maps/world/M*.EGA", "maps/world/"},
-      {{"cga", "maps\\MAP*.EGA", "MAP1.EGA"}, "CGA", false, false, "MAP1.EGA", ""},
+      // a later spec without a folder keeps the folder of an earlier one
+      {{"cga", "maps\\MAP*.EGA", "MAP1.EGA"}, "CGA", false, false, "MAP1.EGA", "maps\\"},
+      {{"cga", "a/MAP*.EGA", "b/MAP2.EGA", "M*.EGA"}, "CGA", false, false, "M*.EGA", "b/"},
       {{"cga", "c/d"}, "CGA", false, false, "c/d", "c/"},
       {{"/D"}, "/D", false, false, "MAP*.EGA", ""},
+      // "/" with letters only is a switch; a path starting with "/" is a map spec whatever
+      // letters it holds
+      {{"mcg", "/srv/maps/MAP1.EGA"}, "MCG", false, false, "/srv/maps/MAP1.EGA", "/srv/maps/"},
+      {{"mcg", "/dc/MAP*.EGA", "/c"}, "MCG", false, true, "/dc/MAP*.EGA", "/dc/"},
+      {{"mcg", "/MAP1.EGA"}, "MCG", false, false, "/MAP1.EGA", "/"},
+      {{"mcg", "/d1"}, "MCG", false, false, "/d1", "/"},
+      {{"mcg", "/dev"}, "MCG", false, false, "/dev", "/"},  // an existing path
+      {{"mcg", "/DC"}, "MCG", true, true, "MAP*.EGA", ""},
+      {{"mcg", "/cD", "/maps/"}, "MCG", true, true, "/maps/", "/maps/"},
+      {{"mcg", "-/dev"}, "MCG", true, false, "MAP*.EGA", ""},  // "-" switches as before
   };
   for (const ParameterCase& c : cases) {
     converter::ResetConverter();
     converter::ReadParameters(static_cast<int>(c.words.size()), c.words.data());
-    const std::string name =
-        c.words.size() > 1 ? std::string(c.words[0]) + " " + c.words[1] : c.words[0];
+    std::string name;
+    for (const char* word : c.words) name += std::string(word) + " ";
     EXPECT_STREQ(converter::converterState.adapterName, c.adapter) << name;
     EXPECT_EQ(converter::converterState.deleteFiles, c.deleteFiles) << name;
     EXPECT_EQ(converter::converterState.convertOnly, c.convertOnly) << name;

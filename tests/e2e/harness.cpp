@@ -1,6 +1,8 @@
 // Running the programs for end-to-end tests.
 #include "e2e/harness.h"
 
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,13 +81,40 @@ std::string Slurp(const std::string& path) {
 RunResult Run(const std::string& program, const TempFolder& folder,
               const std::vector<std::string>& environment, const std::vector<std::string>& args,
               int interruptAfterMs) {
+  RunOptions options;
+  options.interruptAfterMs = interruptAfterMs;
+  return Run(program, folder, environment, args, options);
+}
+
+RunResult Run(const std::string& program, const TempFolder& folder,
+              const std::vector<std::string>& environment, const std::vector<std::string>& args,
+              const RunOptions& options) {
   const std::string outPath = folder.File(".stdout");
   const std::string errPath = folder.File(".stderr");
+  int outPipe[2] = {-1, -1};
+  if (options.fileSizeLimit > 0 && pipe(outPipe) != 0) throw std::runtime_error("pipe failed");
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder.path().c_str()) != 0) _exit(120);
-    if (!freopen(outPath.c_str(), "wb", stdout) || !freopen(errPath.c_str(), "wb", stderr)) {
+    if (!freopen(errPath.c_str(), "wb", stderr)) _exit(121);
+    if (outPipe[1] >= 0) {
+      close(outPipe[0]);
+      if (dup2(outPipe[1], 1) < 0) _exit(121);
+      close(outPipe[1]);
+    } else if (!freopen(outPath.c_str(), "wb", stdout)) {
       _exit(121);
+    }
+    if (options.fileSizeLimit > 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                         static_cast<rlim_t>(options.fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(123);
+    }
+    if (options.withoutRoot && geteuid() == 0) {
+      const passwd* nobody = getpwnam("nobody");
+      if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
+        _exit(124);
+      }
     }
     for (const char* name : {"HELIOMAP_VIDEO", "HELIOMAP_CLOCK", "HELIOMAP_SCRIPT", "HELIOMAP_OUT",
                              "HELIOMAP_SNAPSHOT", "HELIOMAP_MAX_FRAMES"}) {
@@ -106,15 +135,39 @@ RunResult Run(const std::string& program, const TempFolder& folder,
     execv(program.c_str(), argv.data());
     _exit(122);
   }
-  if (interruptAfterMs > 0) {
-    usleep(static_cast<useconds_t>(interruptAfterMs) * 1000);
+  RunResult result;
+  std::string piped;
+  if (outPipe[1] >= 0) {
+    close(outPipe[1]);
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(outPipe[0], buffer, sizeof buffer)) > 0) {
+      piped.append(buffer, static_cast<size_t>(got));
+    }
+    close(outPipe[0]);
+  }
+  if (options.interruptAfterMs > 0) {
+    usleep(static_cast<useconds_t>(options.interruptAfterMs) * 1000);
     kill(child, SIGINT);
   }
   int status = 0;
-  waitpid(child, &status, 0);
-  RunResult result;
+  if (options.timeoutMs > 0) {
+    int waited = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      if (waited >= options.timeoutMs) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        result.timedOut = true;
+        break;
+      }
+      usleep(10000);
+      waited += 10;
+    }
+  } else {
+    waitpid(child, &status, 0);
+  }
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.output = Slurp(outPath);
+  result.output = outPipe[1] >= 0 ? piped : Slurp(outPath);
   result.errors = Slurp(errPath);
   return result;
 }
@@ -134,8 +187,9 @@ RunResult RunHeadless(const TempFolder& folder, const std::string& script,
   return Run(HELIOMAP_EXE, folder, env, args);
 }
 
-RunResult RunMapadapt(const TempFolder& folder, const std::vector<std::string>& args) {
-  return Run(MAPADAPT_EXE, folder, {"DISPLAY", "WAYLAND_DISPLAY"}, args);
+RunResult RunMapadapt(const TempFolder& folder, const std::vector<std::string>& args,
+                      const RunOptions& options) {
+  return Run(MAPADAPT_EXE, folder, {"DISPLAY", "WAYLAND_DISPLAY"}, args, options);
 }
 
 bool ReadFrame(const std::string& path, Frame& frame) {

@@ -13,6 +13,18 @@ struct RunResult {
   int exitCode;
   std::string output;  // standard output
   std::string errors;  // standard error
+  bool timedOut = false;
+};
+
+// How a run is constrained beyond its folder, environment and arguments.
+struct RunOptions {
+  int interruptAfterMs = 0;  // SIGINT (Ctrl-C) after that many milliseconds
+  // No file may grow beyond this many bytes (0: no limit): writes past it fail with EFBIG, as
+  // on a full disk. Standard output then comes through a pipe so that it is not limited.
+  long fileSizeLimit = 0;
+  int timeoutMs = 0;  // the program is killed after that long and timedOut is set
+  // Started by root, the program runs as the user nobody, so that file permissions count.
+  bool withoutRoot = false;
 };
 
 // A fresh temporary folder, removed when the object goes.
@@ -60,10 +72,14 @@ std::string ConfigFor(const std::string& adapter);
 RunResult Run(const std::string& program, const TempFolder& folder,
               const std::vector<std::string>& environment, const std::vector<std::string>& args,
               int interruptAfterMs = 0);
+RunResult Run(const std::string& program, const TempFolder& folder,
+              const std::vector<std::string>& environment, const std::vector<std::string>& args,
+              const RunOptions& options);
 
 // Runs MAPADAPT in folder with no display at all (no DISPLAY, no WAYLAND_DISPLAY) and the
 // default back-end, as a user runs it from a console.
-RunResult RunMapadapt(const TempFolder& folder, const std::vector<std::string>& args);
+RunResult RunMapadapt(const TempFolder& folder, const std::vector<std::string>& args,
+                      const RunOptions& options = {});
 
 // Runs HELIOMAP headless with the output folder "out" and the given script, with the fonts of
 // data/ in the folder.

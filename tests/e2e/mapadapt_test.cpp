@@ -387,14 +387,14 @@ TEST(MapadaptConversion, ForeignFilesAreReportedAndTheRunGoesOn) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const MapFile map = ReadMapFile(folder.Read("MAP2.CGA"), kAdapters[0]);
   ASSERT_FALSE(map.image.empty());
+  // only the converted source is deleted: a file that is no EGA map may be anything
   EXPECT_EQ(run.output, Written("CGA") +
-                            "Converting MAP1.EGA to MAP1.CGA   o  Not an EGA map file c\n"
-                            "deleted MAP1.EGA\n" +
+                            "Converting MAP1.EGA to MAP1.CGA   o  Not an EGA map file c\n" +
                             ProgressLine("MAP2.EGA", "MAP2.CGA", kAdapters[0], map.streamLength) +
                             "deleted MAP2.EGA\n"
-                            "Converting MAPB.EGA to MAP2.CGA   o  Not an EGA map file c\n"
-                            "deleted MAPB.EGA\n");
-  EXPECT_EQ(Files(folder), (std::vector<std::string>{"HMCONFIG.DAT", "MAP2.CGA"}));
+                            "Converting MAPB.EGA to MAP2.CGA   o  Not an EGA map file c\n");
+  EXPECT_EQ(Files(folder),
+            (std::vector<std::string>{"HMCONFIG.DAT", "MAP1.EGA", "MAP2.CGA", "MAPB.EGA"}));
 }
 
 TEST(MapadaptConversion, TruncatedEgaFileEndsWith100) {
@@ -405,7 +405,10 @@ TEST(MapadaptConversion, TruncatedEgaFileEndsWith100) {
     folder.Write("MAP1.EGA", std::string(good.begin(), good.begin() + static_cast<long>(keep)));
     const RunResult run = RunMapadapt(folder, {"mcg"});
     EXPECT_EQ(run.exitCode, 100) << keep;
-    EXPECT_EQ(run.output, Written("MCG") + "Converting MAP1.EGA to MAP1.MCG   o") << keep;
+    EXPECT_EQ(run.output, Written("MCG") +
+                              "Converting MAP1.EGA to MAP1.MCG   o\n"
+                              "Error 100, disk read error on MAP1.EGA: the file ends too soon\n")
+        << keep;
     EXPECT_FALSE(folder.Exists("MAP1.MCG")) << keep;
   }
 }

@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -119,6 +120,11 @@ TEST_F(FilesTest, DosWildcards) {
       {"*", "README", true},
       {"MAP*.", "MAP1", true},
       {"MAP*.EGA", "MAP1.EGA.BAK", false},
+      // without a dot a pattern asks for names without an extension
+      {"MAP*", "MAP2", true},
+      {"MAP*", "MAP1.EGA", false},
+      {"MAP*", "MAP1.MCG", false},
+      {"*", "README.TXT", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::MatchesDosPattern(c.pattern, c.name), c.matches)
@@ -149,6 +155,59 @@ TEST_F(FilesTest, DeleteAndRename) {
   EXPECT_EQ(platform::RenameFile("hmconfig.dat", "HMCONFIG.BAK"), 0);
   EXPECT_TRUE(std::filesystem::exists("HMCONFIG.BAK"));
   EXPECT_EQ(platform::DeleteFile("HMCONFIG.DAT"), 2);
+}
+
+TEST_F(FilesTest, OnlyRegularFilesOpenAndNothingWaitsOnAPipe) {
+  ASSERT_EQ(mkfifo("PIPE.DAT", 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", "ZERO.FON");
+  std::filesystem::create_directory("FOLDER.DAT");
+  for (const char* name : {"pipe.dat", "ZERO.FON", "FOLDER.DAT"}) {
+    platform::File file;
+    EXPECT_EQ(platform::OpenTextFile(file, name), 5) << name;
+    for (const platform::FileMode mode :
+         {platform::FileMode::ReadOnly, platform::FileMode::ReadWrite,
+          platform::FileMode::Create}) {
+      EXPECT_EQ(platform::OpenFile(file, name, mode, 128), 5) << name;
+    }
+    EXPECT_EQ(platform::CreateTextFile(file, name), 5) << name;
+    EXPECT_NE(std::string(platform::LastSystemError()), "") << name;
+    EXPECT_EQ(file.handle, -1) << name;
+  }
+  EXPECT_EQ(platform::KindOfEntry("pipe.dat"), platform::EntryKind::Other);
+  EXPECT_EQ(platform::KindOfEntry("folder.dat"), platform::EntryKind::Other);
+  EXPECT_EQ(platform::KindOfEntry("NONE.DAT"), platform::EntryKind::Missing);
+  EXPECT_EQ(platform::DeleteFile("FOLDER.DAT"), 5) << "a folder is no file to delete";
+  EXPECT_TRUE(std::filesystem::is_directory("FOLDER.DAT"));
+}
+
+TEST_F(FilesTest, ATemporaryFileReplacesTheTargetOfAnyCaseInOneStep) {
+  Write("out.dat", "old");
+  platform::File file;
+  char name[64];
+  ASSERT_EQ(platform::CreateTemporaryFile(file, "OUT.DAT", name, sizeof name, 1), 0);
+  EXPECT_EQ(platform::KindOfEntry(name), platform::EntryKind::RegularFile);
+  EXPECT_EQ(std::string(name).find('/'), std::string::npos) << "not in the target's folder";
+  EXPECT_EQ(platform::WriteTextLine(file, "new"), 0);
+  EXPECT_EQ(platform::SyncFile(file), 0);
+  EXPECT_EQ(platform::CloseFile(file), 0);
+  platform::FileIdentity written{}, replaced{};
+  ASSERT_EQ(platform::IdentifyFile(name, written), 0);
+  EXPECT_EQ(platform::ReplaceFile(name, "OUT.DAT"), 0);
+  ASSERT_EQ(platform::IdentifyFile("OUT.DAT", replaced), 0);
+  EXPECT_EQ(written.inode, replaced.inode);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"out.dat"});
+  std::ifstream in("out.dat", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new\r\n");
+
+  // in a folder: the temporary file is made there
+  std::filesystem::create_directory("maps");
+  ASSERT_EQ(platform::CreateTemporaryFile(file, "maps/MAP1.CGA", name, sizeof name, 128), 0);
+  EXPECT_EQ(std::string(name).substr(0, 5), "maps/");
+  platform::CloseFile(file);
+  EXPECT_EQ(platform::CreateTemporaryFile(file, "none/MAP1.CGA", name, sizeof name, 128), 3);
 }
 
 TEST_F(FilesTest, TextWritingUsesCrLf) {
