@@ -41,7 +41,7 @@ void InitPlatform(int argc, char** argv, const char* programName) {
     core.headless = true;
     core.backend = &HeadlessBackend();
   } else if (video == nullptr || *video == '\0' || std::strcmp(video, "sdl") == 0) {
-    core.backend = &SdlBackend();
+    core.backend = &WindowBackend();
   } else {
     std::fprintf(stderr, "%s: HELIOMAP_VIDEO must be 'sdl' or 'headless', not '%s'\n", programName,
                  video);
