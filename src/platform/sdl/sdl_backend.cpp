@@ -134,12 +134,14 @@ void ChangedRows(int& first, int& end) {
   }
 }
 
-// Copies ARGB pixels into a surface row of four bytes a pixel, whatever its channel order.
+// Whether the surface keeps its pixels as the picture does (XRGB or ARGB): the picture is
+// then scaled straight into it.
+bool IsArgbOrder(const SDL_PixelFormat* format) {
+  return format->Rmask == 0xFF0000 && format->Gmask == 0x00FF00 && format->Bmask == 0x0000FF;
+}
+
+// Copies ARGB pixels into a surface row of four bytes a pixel in another channel order.
 void StoreRow(const uint32_t* in, int count, const SDL_PixelFormat* format, uint32_t* out) {
-  if (format->Rmask == 0xFF0000 && format->Gmask == 0x00FF00 && format->Bmask == 0x0000FF) {
-    std::memcpy(out, in, static_cast<size_t>(count) * 4);
-    return;
-  }
   for (int i = 0; i < count; ++i) {
     const uint32_t c = in[i];
     out[i] = ((c >> 16 & 0xFF) >> format->Rloss << format->Rshift) |
@@ -211,12 +213,18 @@ void Draw() {
     }
     WindowRowsOf(win.rows, first, end, windowFirst, windowEnd);
     const int width = win.area.width;
-    scaled.resize(static_cast<size_t>(width * (windowEnd - windowFirst)));
-    ScalePicture(pixels, win.columns, win.rows, windowFirst, windowEnd, scaled.data(), width,
-                 scratch);
-    for (int y = windowFirst; y < windowEnd; ++y) {
-      StoreRow(scaled.data() + static_cast<std::ptrdiff_t>(y - windowFirst) * width, width,
-               surface->format, SurfaceRow(surface, win.area.y + y) + win.area.x);
+    uint32_t* target = SurfaceRow(surface, win.area.y + windowFirst) + win.area.x;
+    if (IsArgbOrder(surface->format)) {
+      ScalePicture(pixels, win.columns, win.rows, windowFirst, windowEnd, target,
+                   surface->pitch / 4, scratch);
+    } else {
+      scaled.resize(static_cast<size_t>(width * (windowEnd - windowFirst)));
+      ScalePicture(pixels, win.columns, win.rows, windowFirst, windowEnd, scaled.data(), width,
+                   scratch);
+      for (int y = windowFirst; y < windowEnd; ++y) {
+        StoreRow(scaled.data() + static_cast<std::ptrdiff_t>(y - windowFirst) * width, width,
+                 surface->format, SurfaceRow(surface, win.area.y + y) + win.area.x);
+      }
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -231,6 +239,13 @@ void Draw() {
   win.changed = false;
   win.rescale = false;
   win.resend = false;
+}
+
+// A graphics picture with no pixel lit: what a window that has shown nothing yet looks like.
+bool Blank(const Picture& p) {
+  if (p.kind != Kind::Graphics) return false;
+  const int bytes = (p.width + 7) / 8 * p.height;
+  return std::all_of(p.rows, p.rows + bytes, [](uint8_t byte) { return byte == 0; });
 }
 
 bool DrawPending() {
@@ -568,11 +583,14 @@ void PresentGraphics(const uint8_t* rows, int width, int height) {
   if (win.starting) {
     // Start-up's pictures (the blank screen, the map before the sun is on it, the first whole
     // picture) are shown as they come: none of them waits for a slot. The first frame that
-    // repeats the picture ends start-up.
+    // repeats the picture ends start-up. A blank screen looks like the window before its first
+    // picture and is left for later.
     if (win.changed) {
-      Draw();
-      win.lastDrawSeconds = Now();
-      win.lastFrameSeconds = win.lastDrawSeconds;
+      if (!(shown.kind == Kind::Nothing && Blank(picture))) {
+        Draw();
+        win.lastDrawSeconds = Now();
+        win.lastFrameSeconds = win.lastDrawSeconds;
+      }
       TakeEvents();
       return;
     }
