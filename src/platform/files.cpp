@@ -27,6 +27,7 @@ struct OpenSlot {
 };
 
 OpenSlot slots[kMaxOpenFiles];
+char nameNotFound[256];
 
 int DosError(int err) {
   switch (err) {
@@ -115,6 +116,7 @@ int OpenStream(File& file, const char* name, const char* how, bool text, bool wr
   FILE* stream = std::fopen(path.c_str(), how);
   if (stream == nullptr) {
     if (errno == ENOENT) {
+      std::snprintf(nameNotFound, sizeof nameNotFound, "%s", name);
       std::string folder, base;
       SplitName(name, folder, base);
       struct stat dirInfo {};
@@ -356,6 +358,10 @@ void CloseAllFiles() {
     if (slot.stream != nullptr) std::fclose(slot.stream);
     slot = OpenSlot{};
   }
+}
+
+const char* LastNameNotFound() {
+  return nameNotFound;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // Back-end choice, command-line words, the exit chain and standard output.
 #include "platform/system.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +133,12 @@ void WriteOutputLine(const char* text) {
 void WriteError(const char* text) {
   std::fputs(text, stderr);
   std::fflush(stderr);
+}
+
+const char* CurrentFolder() {
+  static char folder[1024];
+  if (getcwd(folder, sizeof folder) == nullptr) folder[0] = '\0';
+  return folder;
 }
 
 void Idle() {

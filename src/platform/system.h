@@ -30,6 +30,9 @@ void WriteOutput(const char* text);
 void WriteOutputLine(const char* text);
 void WriteError(const char* text);
 
+// The full name of the current folder, for messages; "" when it cannot be told.
+const char* CurrentFolder();
+
 // Called by every wait loop on every turn: lets the window breathe (or advances the
 // headless virtual clock) so that no wait spins a CPU core.
 void Idle();
