@@ -49,4 +49,5 @@ if [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${DISPLAY:-}" ]; then
 else
   echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): HELIOMAP will say so. For a picture without a window see README.md, \"A picture without a window\"."
 fi
+rm -f "$log"
 exec "$build/heliomap" "$@"
