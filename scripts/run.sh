@@ -33,7 +33,8 @@ printf '\rBuilding HELIOMAP and MAPADAPT: done\n'
 # (a new map, a new font) brings the files over and converts the maps again.
 run="${HELIOMAP_RUN_DIR:-$root/run}"
 mkdir -p "$run"
-stamp="$(cd "$root/data" && cat ./*.fon ./*.EGA ./*.dat 2>/dev/null | cksum)"
+stamp="$(cd "$root/data" && find . -maxdepth 1 -type f \( -name '*.fon' -o -name '*.EGA' -o -name '*.dat' \) \
+  -exec cksum {} + | sort | cksum)"
 if [ ! -e "$run/HMCONFIG.DAT" ] || [ "$(cat "$run/.data-stamp" 2>/dev/null)" != "$stamp" ]; then
   cp -f "$root"/data/*.fon "$root"/data/*.EGA "$run"/
   for f in "$root"/data/*.dat; do
