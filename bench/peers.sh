@@ -12,7 +12,7 @@
 #   bash bench/peers.sh [build folder]      PEERS_SECONDS=10 for a quick look
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build}"
+build="$(cd "${1:-$root/build}" && pwd)"
 seconds="${PEERS_SECONDS:-60}"
 runs="${PEERS_RUNS:-20}"
 heliomap="$build/heliomap"
@@ -38,22 +38,26 @@ mkdir -p "$folder"
 cp "$root"/data/*.fon "$root"/data/*.EGA "$folder"/
 (cd "$folder" && "$mapadapt" MCG >/dev/null)
 
-# --- snapshot run against xplanet
-snapshot_ms() {  # mean wall milliseconds of $runs runs of the command
-  local start end i
+# --- snapshot run against xplanet: wall time, and with perf the CPU time (a loaded machine
+# stretches the first, hardly the second)
+snapshot_ms() {  # "wall ms [cpu ms]": means of $runs runs of the command
+  local start end i cpu=""
   start=$(now_ms)
   for ((i = 0; i < runs; i++)); do "$@" >/dev/null 2>&1; done
   end=$(now_ms)
-  awk -v t=$((end - start)) -v n="$runs" 'BEGIN { printf "%.1f", t / n }'
+  if command -v perf >/dev/null && perf stat -x, -e task-clock true >/dev/null 2>&1; then
+    cpu=$(perf stat -x, -e task-clock -r "$runs" "$@" 2>&1 >/dev/null | awk -F, '/task-clock/ { printf "%.2f", $1 }')
+  fi
+  awk -v t=$((end - start)) -v n="$runs" -v c="$cpu" 'BEGIN { printf "%.1f %s", t / n, c }'
 }
-helio_snap=$(cd "$folder" && HELIOMAP_VIDEO=headless HELIOMAP_MAX_FRAMES=3 \
-  HELIOMAP_SNAPSHOT="$work/helio.png" snapshot_ms "$heliomap")
-echo "snapshot run, heliomap 640x480 PNG:            ${helio_snap} ms (mean of $runs)"
+read -r helio_wall helio_cpu < <(cd "$folder" && HELIOMAP_VIDEO=headless HELIOMAP_MAX_FRAMES=3 \
+  HELIOMAP_CLOCK="2026-06-21 12:00:00" HELIOMAP_SNAPSHOT="$work/helio.png" snapshot_ms "$heliomap")
+echo "snapshot run, heliomap 640x480 PNG:  ${helio_wall} ms wall, ${helio_cpu:-?} ms CPU (mean of $runs)"
 if command -v xplanet >/dev/null; then
-  xplanet_snap=$(snapshot_ms xplanet -num_times 1 -projection rectangular -geometry 640x480 \
-    -output "$work/xplanet.png")
-  echo "snapshot run, xplanet 640x480 PNG:             ${xplanet_snap} ms (mean of $runs)"
-  echo "  heliomap / xplanet:                          $(ratio "$helio_snap" "$xplanet_snap")"
+  read -r xplanet_wall xplanet_cpu < <(snapshot_ms xplanet -num_times 1 -projection rectangular \
+    -geometry 640x480 -date 20260621.120000 -output "$work/xplanet.png")
+  echo "snapshot run, xplanet 640x480 PNG:   ${xplanet_wall} ms wall, ${xplanet_cpu:-?} ms CPU (mean of $runs)"
+  echo "  heliomap / xplanet: $(ratio "$helio_wall" "$xplanet_wall") wall, $(ratio "${helio_cpu:-0}" "${xplanet_cpu:-0}") CPU"
 else
   echo "snapshot run, xplanet: not installed (sudo apt-get install xplanet)"
 fi
@@ -125,14 +129,17 @@ measure_pair "default size" ""
 measure_pair "1280x960" "1280x960"
 
 # --- start to the first complete picture (the third frame: blank, bare map, map with sun)
-first_ms() {
-  local start end i total=0
-  for ((i = 0; i < 5; i++)); do
+first_ms() {  # "mean min" of 10 runs
+  local start end i t total=0 least=999999
+  for ((i = 0; i < 10; i++)); do
     start=$(now_ms)
     (cd "$folder" && HELIOMAP_MAX_FRAMES=3 "$heliomap" >/dev/null 2>&1)
     end=$(now_ms)
-    total=$((total + end - start))
+    t=$((end - start))
+    total=$((total + t))
+    ((t < least)) && least=$t
   done
-  awk -v t="$total" 'BEGIN { printf "%.0f", t / 5 }'
+  echo "$((total / 10)) $least"
 }
-echo "window run to the first complete picture and out: $(first_ms) ms (mean of 5)"
+read -r first_mean first_least < <(first_ms)
+echo "window run to the first complete picture and out: ${first_mean} ms mean, ${first_least} ms least (10 runs)"
