@@ -61,6 +61,7 @@ struct WindowState {
   bool rescale = true;       // the window's surface must be filled anew (size, first picture)
   bool resend = false;       // the window needs its surface sent again (uncovered)
   bool starting = false;     // start-up: pictures are shown as they come
+  bool standing = false;     // the picture stood still until the clock's last second
   double openedSeconds = 0;  // when the window opened
   double lastFrameSeconds = 0;
   double lastDrawSeconds = 0;
@@ -108,30 +109,65 @@ void SourceSize(const Picture& p, int& width, int& height) {
   }
 }
 
-// The picture rows [first, end) that differ from what the window shows.
-void ChangedRows(int& first, int& end) {
-  first = 0;
-  end = 0;
+bool IsArgbOrder(const SDL_PixelFormat* format);
+void StoreRow(const uint32_t* in, int count, const SDL_PixelFormat* format, uint32_t* out);
+uint32_t* SurfaceRow(SDL_Surface* surface, int y);
+
+// Runs of picture rows that differ from what the window shows (a blinking marker, the status
+// lines), as [first, end) pairs; runs closer than a few rows are joined. Returns how many.
+constexpr int kMaxRuns = 8;
+constexpr int kJoinGap = 4;
+
+bool RowChanged(int y) {
   if (picture.kind == Kind::Graphics) {
     const int rowBytes = (picture.width + 7) / 8;
-    for (int y = 0; y < picture.height; ++y) {
-      if (std::memcmp(picture.rows + y * rowBytes, shown.rows + y * rowBytes,
-                      static_cast<size_t>(rowBytes)) != 0) {
-        if (end == 0) first = y;
-        end = y + 1;
-      }
-    }
-  } else if (picture.kind == Kind::Text) {
-    for (int row = 0; row < kTextRows; ++row) {
-      const bool cursor = row == picture.cursorY || row == shown.cursorY;
-      if ((cursor && (picture.cursorX != shown.cursorX || picture.cursorY != shown.cursorY)) ||
-          std::memcmp(picture.cells + row * kTextColumns, shown.cells + row * kTextColumns,
-                      sizeof(TextCell) * kTextColumns) != 0) {
-        if (end == 0) first = row * kTextCellHeight;
-        end = (row + 1) * kTextCellHeight;
-      }
+    return std::memcmp(picture.rows + y * rowBytes, shown.rows + y * rowBytes,
+                       static_cast<size_t>(rowBytes)) != 0;
+  }
+  const int row = y / kTextCellHeight;
+  const bool cursor = row == picture.cursorY || row == shown.cursorY;
+  return (cursor && (picture.cursorX != shown.cursorX || picture.cursorY != shown.cursorY)) ||
+         std::memcmp(picture.cells + row * kTextColumns, shown.cells + row * kTextColumns,
+                     sizeof(TextCell) * kTextColumns) != 0;
+}
+
+int ChangedRuns(int height, int (*runs)[2]) {
+  if (picture.kind == Kind::Nothing) return 0;
+  const int step = picture.kind == Kind::Text ? kTextCellHeight : 1;
+  int count = 0;
+  for (int y = 0; y < height; y += step) {
+    if (!RowChanged(y)) continue;
+    if (count > 0 && (y - runs[count - 1][1] < kJoinGap || count == kMaxRuns)) {
+      runs[count - 1][1] = y + step;
+    } else {
+      runs[count][0] = y;
+      runs[count][1] = y + step;
+      ++count;
     }
   }
+  return count;
+}
+
+// Scales the picture rows [first, end) into the window's surface; the window rows they took.
+SDL_Rect ScaleRows(SDL_Surface* surface, int first, int end) {
+  int windowFirst = 0;
+  int windowEnd = 0;
+  WindowRowsOf(win.rows, first, end, windowFirst, windowEnd);
+  const int width = win.area.width;
+  if (IsArgbOrder(surface->format)) {
+    ScalePicture(pixels, win.columns, win.rows, windowFirst, windowEnd,
+                 SurfaceRow(surface, win.area.y + windowFirst) + win.area.x, surface->pitch / 4,
+                 scratch);
+  } else {
+    scaled.resize(static_cast<size_t>(width * (windowEnd - windowFirst)));
+    ScalePicture(pixels, win.columns, win.rows, windowFirst, windowEnd, scaled.data(), width,
+                 scratch);
+    for (int y = windowFirst; y < windowEnd; ++y) {
+      StoreRow(scaled.data() + static_cast<std::ptrdiff_t>(y - windowFirst) * width, width,
+               surface->format, SurfaceRow(surface, win.area.y + y) + win.area.x);
+    }
+  }
+  return SDL_Rect{win.area.x, win.area.y + windowFirst, width, windowEnd - windowFirst};
 }
 
 // Whether the surface keeps its pixels as the picture does (XRGB or ARGB): the picture is
@@ -196,14 +232,14 @@ void Draw() {
                      sourceHeight != win.sourceHeight || picture.kind != shown.kind;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (whole) Layout(surface, sourceWidth, sourceHeight);
-  int first = 0;
-  int end = sourceHeight;
-  if (!whole) ChangedRows(first, end);
-  int windowFirst = 0;
-  int windowEnd = 0;
-  if (first < end) {
+  int runs[kMaxRuns][2] = {{0, sourceHeight}};
+  const int count = whole ? 1 : ChangedRuns(sourceHeight, runs);
+  if (count > 0) {
+    // the picture's pixels: the changed rows of a graphics screen, the whole text screen
     if (picture.kind == Kind::Graphics) {
       const int rowBytes = (sourceWidth + 7) / 8;
+      const int first = runs[0][0];
+      const int end = runs[count - 1][1];
       GraphicsToPixels(picture.rows + first * rowBytes, sourceWidth, end - first,
                        pixels + first * sourceWidth);
     } else if (picture.kind == Kind::Text) {
@@ -211,29 +247,14 @@ void Draw() {
     } else {
       std::fill(pixels, pixels + sourceWidth * sourceHeight, kUnlitPixel);
     }
-    WindowRowsOf(win.rows, first, end, windowFirst, windowEnd);
-    const int width = win.area.width;
-    uint32_t* target = SurfaceRow(surface, win.area.y + windowFirst) + win.area.x;
-    if (IsArgbOrder(surface->format)) {
-      ScalePicture(pixels, win.columns, win.rows, windowFirst, windowEnd, target,
-                   surface->pitch / 4, scratch);
-    } else {
-      scaled.resize(static_cast<size_t>(width * (windowEnd - windowFirst)));
-      ScalePicture(pixels, win.columns, win.rows, windowFirst, windowEnd, scaled.data(), width,
-                   scratch);
-      for (int y = windowFirst; y < windowEnd; ++y) {
-        StoreRow(scaled.data() + static_cast<std::ptrdiff_t>(y - windowFirst) * width, width,
-                 surface->format, SurfaceRow(surface, win.area.y + y) + win.area.x);
-      }
-    }
   }
+  SDL_Rect bands[kMaxRuns];
+  for (int i = 0; i < count; ++i) bands[i] = ScaleRows(surface, runs[i][0], runs[i][1]);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole || win.resend) {
     SDL_UpdateWindowSurface(win.window);
-  } else if (windowFirst < windowEnd) {
-    const SDL_Rect band{win.area.x, win.area.y + windowFirst, win.area.width,
-                        windowEnd - windowFirst};
-    SDL_UpdateWindowSurfaceRects(win.window, &band, 1);
+  } else if (count > 0) {
+    SDL_UpdateWindowSurfaceRects(win.window, bands, count);
   }
   std::memcpy(&shown, &picture, sizeof shown);
   win.changed = false;
@@ -447,13 +468,18 @@ InputMark MarkInput() {
   return InputMark{core.keyTail, core.shiftFlags, core.mouseX, core.mouseY, core.mouseButtons};
 }
 
-// Lets time pass until the given moment; input the program may answer ends the wait early.
-// A window uncovered or resized meanwhile is drawn again at once, without the program.
-void WaitUntil(double moment) {
+// Lets time pass until the given moment; input the program may answer ends the wait early
+// (and then the result is false). A window uncovered or resized meanwhile is drawn again at
+// once, without the program.
+bool WaitUntil(double moment) {
   const InputMark mark = MarkInput();
+  bool undisturbed = true;
   for (;;) {
     TakeEvents();
-    if (mark.Moved()) break;
+    if (mark.Moved()) {
+      undisturbed = false;
+      break;
+    }
     const double now = Now();
     if (DrawPending() && now >= win.lastDrawSeconds + kFrameSeconds) {
       Draw();
@@ -466,6 +492,7 @@ void WaitUntil(double moment) {
     SleepForInput(wake - now);
   }
   win.nextPumpSeconds = Now() + kPumpSeconds;
+  return undisturbed;
 }
 
 // The window system's connection, where it has one to wait on (X11).
@@ -598,12 +625,24 @@ void PresentGraphics(const uint8_t* rows, int width, int height) {
   }
   // A changed frame waits for its slot, so that a program that makes frames back to back runs
   // at the display's pace. The same frame again means nothing moves before the clock's next
-  // second unless input comes: the window sleeps until then.
-  WaitUntil(win.changed ? win.lastFrameSeconds + kFrameSeconds : NextSecond(now));
+  // second unless input comes: the window sleeps until then. A picture that stood still until
+  // that second and then changed, with no input between, changed with the clock alone: after
+  // showing it the window sleeps until the next second straight away, instead of waiting for
+  // the program to make the same frame once more.
+  const bool changed = win.changed;
+  const bool tick = changed && win.standing;
+  win.standing = false;
+  const bool undisturbed =
+      WaitUntil(changed ? win.lastFrameSeconds + kFrameSeconds : NextSecond(now));
   win.lastFrameSeconds = Now();
   if (DrawPending()) {
     Draw();
     win.lastDrawSeconds = win.lastFrameSeconds;
+  }
+  if (undisturbed && tick) {
+    win.standing = WaitUntil(NextSecond(win.lastFrameSeconds));
+  } else {
+    win.standing = undisturbed && !changed;
   }
 }
 
@@ -639,6 +678,7 @@ void Poll(bool wait) {
   // The program waits for input or the clock (a key, the next cycle): nothing changes the
   // picture before the next second unless input comes.
   win.starting = false;
+  win.standing = false;
   DrawIfDue(now);
   WaitUntil(NextSecond(now));
 }
