@@ -3,9 +3,11 @@
 // only when the first window opens or the speaker first sounds. A run that never opens one
 // (MAPADAPT, a run that ends before graphics start) pays nothing for it.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "platform/backend.h"
@@ -35,11 +37,29 @@ void Start() {
   core.maxFrames = MaxFramesSetting(0);
 }
 
+// The module lies beside the program (the build folder) or, installed, in lib/heliomap beside
+// bin; failing both, the system's library path may know it.
+void* LoadModule() {
+  char program[1024];
+  const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+  if (length > 0) {
+    program[length] = '\0';
+    if (char* slash = std::strrchr(program, '/')) *slash = '\0';
+    for (const char* folder : {".", HELIOMAP_MODULE_FROM_BIN}) {
+      char path[1400];
+      std::snprintf(path, sizeof path, "%s/%s/%s", program, folder, kWindowModuleFile);
+      if (access(path, F_OK) != 0) continue;
+      return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    }
+  }
+  return dlopen(kWindowModuleFile, RTLD_NOW | RTLD_LOCAL);
+}
+
 const Backend* Module() {
   if (loader.module != nullptr) return loader.module;
   if (!loadTried) {
     loadTried = true;
-    void* handle = dlopen(kWindowModuleFile, RTLD_NOW | RTLD_LOCAL);
+    void* handle = LoadModule();
     void* entry = handle != nullptr ? dlsym(handle, kWindowModuleEntry) : nullptr;
     if (entry == nullptr) {
       std::snprintf(loadError, sizeof loadError, "the window library did not load (%s)", dlerror());
