@@ -46,7 +46,7 @@ fi
 
 cd "$run"
 if [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${DISPLAY:-}" ]; then
-  echo "HELIOMAP opens in a window on display ${WAYLAND_DISPLAY:-$DISPLAY} (folder $run). Try F11 or Alt+Enter for full screen, resize the window; Esc or X quits."
+  echo "HELIOMAP opens in a window on display ${WAYLAND_DISPLAY:-$DISPLAY} (folder $run). Try F1 for help, F11 or Alt+Enter for full screen; Esc or X quits."
 else
   echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): HELIOMAP will say so. For a picture without a window see README.md, \"A picture without a window\"."
 fi

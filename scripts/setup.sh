@@ -3,8 +3,9 @@
 # With "run", only what building and running the programs need (scripts/run.sh).
 set -euo pipefail
 
-run_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang xvfb xdotool imagemagick)
+run_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev python3 tzdata)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang xvfb xdotool imagemagick groff-base
+               man-db)
 packages=("${run_packages[@]}")
 [ "${1:-}" = "run" ] || packages+=("${test_packages[@]}")
 missing=()
