@@ -112,6 +112,21 @@ void StartDisplay() {
   DisplayConfig config;
   if (error != 0 || !ParseDisplayConfig(lines, lineCount, config)) {
     platform::WriteOutputLine("Invalid HMCONFIG.DAT file.  Rerun MAPADAPT.EXE");
+    // what to do about it, on standard error: where HELIOMAP looked, and how a folder is made
+    char hint[1280];
+    if (error == 2) {
+      std::snprintf(hint, sizeof hint,
+                    "No HMCONFIG.DAT in %s: start HELIOMAP in a folder that MAPADAPT prepared "
+                    "(bash scripts/run.sh prepares run/ in the source folder and starts it "
+                    "there).\n",
+                    platform::CurrentFolder());
+    } else {
+      std::snprintf(hint, sizeof hint,
+                    "HMCONFIG.DAT in %s is not as MAPADAPT writes it: run mapadapt there again, "
+                    "for example mapadapt MCG.\n",
+                    platform::CurrentFolder());
+    }
+    platform::WriteError(hint);
     platform::Halt(50);
   }
   std::memcpy(state.adapterName, config.adapterName, sizeof state.adapterName);

@@ -17,6 +17,7 @@
 #include "maps/overlays.h"
 #include "maps/places.h"
 #include "maps/projection.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/system.h"
@@ -229,6 +230,13 @@ void ExitReport() {
   char line[128];
   FormatExitReport(platform::ExitCode(), line, sizeof line);
   if (line[0] != '\0') platform::WriteOutputLine(line);
+  if (platform::ExitCode() == 2 && platform::LastNameNotFound()[0] != '\0') {
+    // which file, on standard error, so that the user can put it there
+    char missing[1400];
+    std::snprintf(missing, sizeof missing, "HELIOMAP found no file %s in %s\n",
+                  platform::LastNameNotFound(), platform::CurrentFolder());
+    platform::WriteError(missing);
+  }
 }
 
 }  // namespace frame

@@ -27,7 +27,15 @@ struct Backend {
 };
 
 const Backend& HeadlessBackend();
-const Backend& SdlBackend();
+// The window back-end as the core sees it from the start; it loads the window module when
+// the first window opens.
+const Backend& WindowBackend();
+
+// The window module (libheliomap-window.so) exports one C function of this name and type:
+// given the moment the platform started (steady clock, nanoseconds), its back-end.
+constexpr const char* kWindowModuleFile = "libheliomap-window.so";
+constexpr const char* kWindowModuleEntry = "HeliomapWindowBackend";
+using WindowModuleEntry = const Backend* (*)(int64_t startNanoseconds);
 
 constexpr int kKeyBufferSize = 64;
 constexpr int kMaxScreenBytes = 720 * 480 / 8;

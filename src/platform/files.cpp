@@ -28,6 +28,7 @@ struct OpenSlot {
 };
 
 OpenSlot slots[kMaxOpenFiles];
+char nameNotFound[256];
 
 // The system's words for the last failure, for messages that name the cause.
 char lastSystemError[128] = "";
@@ -177,6 +178,7 @@ int OpenStream(File& file, const char* name, int flags, const char* how, bool te
   if (fd < 0) {
     const int err = errno;
     if (err == ENOENT) {
+      std::snprintf(nameNotFound, sizeof nameNotFound, "%s", name);
       std::string folder, base;
       SplitName(name, folder, base);
       struct stat dirInfo {};
@@ -511,6 +513,10 @@ void CloseAllFiles() {
     if (slot.stream != nullptr) std::fclose(slot.stream);
     slot = OpenSlot{};
   }
+}
+
+const char* LastNameNotFound() {
+  return nameNotFound;
 }
 
 }  // namespace platform

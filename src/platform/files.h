@@ -91,4 +91,8 @@ const char* LastSystemError();
 // Closes every open file; used by the exit path and by tests.
 void CloseAllFiles();
 
+// The name the last open that found no file (DOS error 2 or 3) was given, for a message that
+// says which file is missing; "" while every open has found its file.
+const char* LastNameNotFound();
+
 }  // namespace platform

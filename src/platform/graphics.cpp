@@ -153,6 +153,15 @@ void GetImage(int x1, int y1, int x2, int y2, uint8_t* image) {
   const int rowBytes = (w + 7) / 8;
   uint8_t* out = image + 4;
   std::memset(out, 0, static_cast<size_t>(rowBytes * h) + 2);
+  // Whole bytes on the screen (the whole screen, as start-up takes it) are copied row by row.
+  if (x1 % 8 == 0 && x1 >= 0 && y1 >= 0 && x2 < core.width && y2 < core.height && w > 0 && h > 0) {
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(out + y * rowBytes, core.screen + (y1 + y) * BytesPerRow() + x1 / 8,
+                  static_cast<size_t>(rowBytes));
+      if (w % 8 != 0) out[y * rowBytes + rowBytes - 1] &= static_cast<uint8_t>(0xFF00 >> (w % 8));
+    }
+    return;
+  }
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const int sx = x1 + x;

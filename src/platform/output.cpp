@@ -50,6 +50,9 @@ bool WritePng(const char* path, const uint8_t* rows, int width, int height) {
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
                PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  // The fastest compression: a one-bit map compresses almost as well at the first level, and
+  // a snapshot run spends most of its time here otherwise.
+  png_set_compression_level(png, 1);
   png_write_info(png, info);
   const int rowBytes = (width + 7) / 8;
   for (int y = 0; y < height; ++y) {

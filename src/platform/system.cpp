@@ -1,6 +1,8 @@
 // Back-end choice, command-line words, the exit chain and standard output.
 #include "platform/system.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +43,7 @@ void InitPlatform(int argc, char** argv, const char* programName) {
     core.headless = true;
     core.backend = &HeadlessBackend();
   } else if (video == nullptr || *video == '\0' || std::strcmp(video, "sdl") == 0) {
-    core.backend = &SdlBackend();
+    core.backend = &WindowBackend();
   } else {
     std::fprintf(stderr, "%s: HELIOMAP_VIDEO must be 'sdl' or 'headless', not '%s'\n", programName,
                  video);
@@ -135,6 +137,12 @@ void WriteOutputLine(const char* text) {
 void WriteError(const char* text) {
   std::fputs(text, stderr);
   std::fflush(stderr);
+}
+
+const char* CurrentFolder() {
+  static char folder[1024];
+  if (getcwd(folder, sizeof folder) == nullptr) folder[0] = '\0';
+  return folder;
 }
 
 void Idle() {

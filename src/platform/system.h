@@ -33,6 +33,9 @@ void WriteError(const char* text);
 // Whether Ctrl-C was pressed; for programs that never wait and stop only between steps.
 bool BreakRequested();
 
+// The full name of the current folder, for messages; "" when it cannot be told.
+const char* CurrentFolder();
+
 // Called by every wait loop on every turn: lets the window breathe (or advances the
 // headless virtual clock) so that no wait spins a CPU core.
 void Idle();

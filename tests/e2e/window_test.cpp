@@ -274,9 +274,12 @@ TEST_F(WindowTest, TextScreenShowsInItsColoursWithTheBuiltInFont) {
   EXPECT_EQ(ProbeOutput(), "ready\n27\n");
 }
 
-// The share of a frame's pixels that the screenshot shows as they are (lit white, unlit
-// black), sampled at the middle of every third pixel of every second row.
-double MatchingShare(const Screenshot& shot, const Frame& frame, const WindowGeometry& area) {
+// The share of a frame's pixels that the screenshot shows as they are, sampled at the middle
+// of every third pixel of every second row. Exactly: lit white and unlit black, as a
+// whole-number scale shows them. Otherwise by the nearer of the two: a picture scaled by a
+// fraction shows the edges of its pixels in grey.
+double MatchingShare(const Screenshot& shot, const Frame& frame, const WindowGeometry& area,
+                     bool exactly) {
   int matching = 0;
   int sampled = 0;
   for (int y = 0; y < frame.height; y += 2) {
@@ -284,7 +287,15 @@ double MatchingShare(const Screenshot& shot, const Frame& frame, const WindowGeo
       const uint32_t shown =
           shot.At(area.x + static_cast<int>((x + 0.5) * area.width / frame.width),
                   area.y + static_cast<int>((y + 0.5) * area.height / frame.height));
-      matching += shown == (frame.Lit(x, y) ? kWhite : kBlack);
+      const bool lit = frame.Lit(x, y);
+      if (exactly) {
+        matching += shown == (lit ? kWhite : kBlack);
+      } else {
+        const uint32_t red = shown >> 16 & 0xFF;
+        const uint32_t green = shown >> 8 & 0xFF;
+        const uint32_t blue = shown & 0xFF;
+        matching += red == green && green == blue && (green >= 128) == lit;  // a grey
+      }
       ++sampled;
     }
   }
@@ -323,17 +334,19 @@ TEST_F(WindowTest, HeliomapShowsItsFramesIn4To3AndQuitsOnEsc) {
   Frame frame;
   Screenshot shot;
   double share = 0;
-  const auto showsNewestFrame = [&](const Screenshot& s, const WindowGeometry& area) {
-    share = NewestFrame(folder_, frame) ? MatchingShare(s, frame, area) : 0;
+  const auto showsNewestFrame = [&](const Screenshot& s, const WindowGeometry& area, bool exactly) {
+    share = NewestFrame(folder_, frame) ? MatchingShare(s, frame, area, exactly) : 0;
     return share > 0.99;
   };
-  EXPECT_TRUE(ScreenShows([&](const Screenshot& s) { return showsNewestFrame(s, g); }, shot))
+  // 640x200 in 640x480: whole columns, and every row's middle well inside one picture row
+  EXPECT_TRUE(ScreenShows([&](const Screenshot& s) { return showsNewestFrame(s, g, true); }, shot))
       << "matching share " << share;
   ASSERT_EQ(frame.width, 640);
   EXPECT_GT(std::count(frame.pixels.begin(), frame.pixels.end(), 1), 640 * 200 / 10)
       << "the frame shows no map";
 
-  // Wider than 4:3: the picture keeps its shape in the middle, grey on both sides.
+  // Wider than 4:3: the picture keeps its shape in the middle, grey on both sides, each
+  // column a fifth wider.
   x().Tool({"xdotool", "windowmove", std::to_string(window), "0", "0"});
   ASSERT_TRUE(Resize(window, 1000, 600));
   ASSERT_TRUE(x().Geometry(window, g));
@@ -341,7 +354,7 @@ TEST_F(WindowTest, HeliomapShowsItsFramesIn4To3AndQuitsOnEsc) {
   EXPECT_TRUE(ScreenShows(
       [&](const Screenshot& s) {
         return s.At(g.x + 50, g.y + 300) == kSurround && s.At(g.x + 950, g.y + 300) == kSurround &&
-               showsNewestFrame(s, area);
+               showsNewestFrame(s, area, false);
       },
       shot))
       << "left " << Hex(shot.At(g.x + 50, g.y + 300)) << ", matching share " << share;
@@ -354,19 +367,47 @@ TEST_F(WindowTest, HeliomapShowsItsFramesIn4To3AndQuitsOnEsc) {
   EXPECT_EQ(Slurp(OutputPath()).find("Abnormal end"), std::string::npos) << Slurp(OutputPath());
 }
 
-TEST_F(WindowTest, MaxFramesEndsAWindowRunAfterPacedFrames) {
+TEST_F(WindowTest, MaxFramesEndsAWindowRunAndARepeatedFrameWaitsForTheNextSecond) {
   PrepareHeliomap();
   const auto start = std::chrono::steady_clock::now();
   std::unique_ptr<Process> run =
-      Start(HELIOMAP_EXE, {}, {"HELIOMAP_MAX_FRAMES=30", "HELIOMAP_SNAPSHOT=snap.png"});
+      Start(HELIOMAP_EXE, {}, {"HELIOMAP_MAX_FRAMES=6", "HELIOMAP_SNAPSHOT=snap.png"});
   int code = -1;
-  ASSERT_TRUE(run->Wait(20, code)) << "the run did not end after 30 frames";
+  ASSERT_TRUE(run->Wait(20, code)) << "the run did not end after 6 frames";
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(code, 0) << Slurp(OutputPath());
   EXPECT_TRUE(folder_.Exists("snap.png"));
-  // Frames are paced to at most 60 a second: 30 of them cannot take less than 29 sixtieths.
-  EXPECT_GE(seconds, 29.0 / 60.0);
+  // Start-up makes three frames; the program then makes the same picture again and again
+  // while the clock stands. Of frames 4 to 6 at most one is new (the clock's second moved on),
+  // and a repeated one waits for the next second: the run lasts at least a second.
+  EXPECT_GE(seconds, 1.0);
+}
+
+TEST_F(WindowTest, F11AndAltEnterSwitchFullScreenAndNeverReachTheProgram) {
+  const unsigned long window = StartProbe({});
+  ASSERT_NE(window, 0u);
+  WindowGeometry before;
+  ASSERT_TRUE(x().Geometry(window, before));
+  const auto sizeBecomes = [&](int width, int height) {
+    WindowGeometry g;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+      if (x().Geometry(window, g) && g.width == width && g.height == height) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  };
+  ASSERT_EQ(x().Tool({"xdotool", "key", "F11"}), 0);
+  EXPECT_TRUE(sizeBecomes(1024, 768)) << "F11 did not fill the 1024x768 screen";
+  Screenshot shot;
+  // the whole screen: the 4:3 picture fills it, the block at (64..127, 40..79) is lit
+  EXPECT_TRUE(ScreenShows(
+      [](const Screenshot& s) { return s.At(96 * 1024 / 640, 60 * 768 / 200) == kWhite; }, shot));
+  ASSERT_EQ(x().Tool({"xdotool", "key", "alt+Return"}), 0);
+  EXPECT_TRUE(sizeBecomes(before.width, before.height)) << "Alt+Enter did not leave full screen";
+  x().Tool({"xdotool", "key", "Escape"});
+  EXPECT_EQ(ProbeOutput(), "ready\n27\n");
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRunAsTheQuitKeyDoes) {

@@ -1,13 +1,23 @@
 // The window back-end: one resizable SDL window that shows the text screen or the graphics
-// screen in the 4:3 shape of a monitor of the time, paced to at most 60 pictures a second,
-// with DOS keys, the mouse and the speaker's tone.
+// screen in the 4:3 shape of a monitor of the time, with DOS keys, the mouse and the speaker's
+// tone. It is a module of its own (see platform/window.cpp), loaded when a window opens.
+//
+// A clock costs what it does while nobody looks at it, so the window does as little as it
+// can: it scales and sends only the rows of the picture that changed, and when the program
+// hands it the picture it already shows, it sleeps until the clock's next second or the next
+// input, whichever comes first. Changed pictures are paced to at most 60 a second, except
+// those of start-up, which are shown as they come.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_keys.h"
@@ -19,23 +29,22 @@ namespace platform {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;  // one display slot
-// A frame equal to the one shown changes nothing on the screen; such frames are let through
-// at a slower pace (input still ends the wait within kInputSeconds), so that a program that
-// makes the same frame over and over costs little: every wake-up has its price. A changed
-// frame follows within a display slot.
-constexpr double kSameFrameSeconds = 0.1;
-constexpr double kPumpSeconds = 0.005;  // a quick poll takes in window events this often
-constexpr double kInputSeconds = 0.05;  // the longest a wait goes without looking at input
-constexpr double kIdleSeconds = 0.008;  // what a waiting poll lets pass
+constexpr double kPumpSeconds = 0.005;        // a quick poll takes in window events this often
+// The longest one sleep lasts where the window system gives no connection to wait on.
+constexpr double kInputSeconds = 0.05;
+// Start-up shows its pictures as they come, for at most this long after the window opened.
+constexpr double kStartSeconds = 0.5;
+// A wait for the clock's next second ends this much after it, so that the clock has moved.
+constexpr double kPastTheSecond = 0.002;
 constexpr int kMaxPixels = 720 * 480;
 
-// Around the picture when the window's shape is not 4:3: dark grey, so that the edge of the
-// screen stays visible when the picture is black.
-constexpr Uint8 kSurroundGrey = 40;
+// Around the picture when the window's shape is not the picture's: dark grey, so that the
+// edge of the screen stays visible when the picture is black.
+constexpr uint32_t kSurround = 0xFF282828;
 
 enum class Kind : uint8_t { Nothing, Graphics, Text };
 
-// The picture the window shows, or is about to show at its next slot.
+// A picture: what the program last gave, or what the window shows.
 struct Picture {
   Kind kind;
   int width, height;  // of the graphics screen
@@ -45,98 +54,228 @@ struct Picture {
 };
 
 struct WindowState {
-  bool started = false;
   std::chrono::steady_clock::time_point start;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int textureWidth = 0, textureHeight = 0;
-  bool changed = false;         // the picture differs from the texture
-  bool repaint = false;         // the window needs drawing again (exposed, resized)
-  double lastFrameSeconds = 0;  // when the last whole frame was let through
-  double lastDrawSeconds = 0;   // when the window was last drawn
+  int connection = -1;       // the window system's connection, to sleep on; -1: none
+  bool changed = false;      // the picture differs from what the window shows
+  bool rescale = true;       // the window's surface must be filled anew (size, first picture)
+  bool resend = false;       // the window needs its surface sent again (uncovered)
+  bool starting = false;     // start-up: pictures are shown as they come
+  bool standing = false;     // the picture stood still until the clock's last second
+  double openedSeconds = 0;  // when the window opened
+  double lastFrameSeconds = 0;
+  double lastDrawSeconds = 0;
   double nextPumpSeconds = 0;
   int framesSeen = 0;
   // as the last key event left them: they decide whether typed text is characters
   uint16_t keyModifiers = 0;
   bool closing = false;
+  bool ownFullScreen = false;  // covering the screen without a window manager's help
+  SDL_Rect placeBefore{};      // where the window was before that
+  // the window's surface as last filled
+  SDL_Surface* surface = nullptr;
+  int surfaceWidth = 0, surfaceHeight = 0;
+  PictureArea area{};
+  int sourceWidth = 0, sourceHeight = 0;
+  ScaleAxis columns, rows;
 };
 WindowState win;
 // The large buffers stay out of WindowState so that resetting it stays cheap.
-Picture picture;
+Picture picture;  // what the program gave
+Picture shown;    // what the window shows
 uint32_t pixels[kMaxPixels];
+std::vector<uint32_t> scaled;   // the area's rows before they go to the surface
+std::vector<uint32_t> scratch;  // the scaling's working rows
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - win.start).count();
 }
 
-void Start() {
-  win.started = true;
-  win.start = std::chrono::steady_clock::now();
-  core.maxFrames = MaxFramesSetting(0);
+// The platform's clock counts local seconds from a whole second at its start: the next
+// second begins at the next whole number of seconds.
+double NextSecond(double now) {
+  return std::floor(now) + 1.0 + kPastTheSecond;
 }
 
-// Puts the picture into the texture; false when there is nothing to show.
-bool UploadPicture() {
-  int width = kTextCanvasWidth;
-  int height = kTextCanvasHeight;
+void SourceSize(const Picture& p, int& width, int& height) {
+  width = kTextCanvasWidth;
+  height = kTextCanvasHeight;
+  if (p.kind == Kind::Graphics) {
+    width = p.width;
+    height = p.height;
+  } else if (p.kind == Kind::Nothing) {
+    width = core.width > 0 ? core.width : 640;
+    height = core.height > 0 ? core.height : 480;
+  }
+}
+
+bool IsArgbOrder(const SDL_PixelFormat* format);
+void StoreRow(const uint32_t* in, int count, const SDL_PixelFormat* format, uint32_t* out);
+uint32_t* SurfaceRow(SDL_Surface* surface, int y);
+
+// Runs of picture rows that differ from what the window shows (a blinking marker, the status
+// lines), as [first, end) pairs; runs closer than a few rows are joined. Returns how many.
+constexpr int kMaxRuns = 8;
+constexpr int kJoinGap = 4;
+
+bool RowChanged(int y) {
   if (picture.kind == Kind::Graphics) {
-    width = picture.width;
-    height = picture.height;
-    GraphicsToPixels(picture.rows, width, height, pixels);
-  } else if (picture.kind == Kind::Text) {
-    TextToPixels(picture.cells, picture.cursorX, picture.cursorY, pixels);
-  } else {
-    return false;
+    const int rowBytes = (picture.width + 7) / 8;
+    return std::memcmp(picture.rows + y * rowBytes, shown.rows + y * rowBytes,
+                       static_cast<size_t>(rowBytes)) != 0;
   }
-  if (win.texture == nullptr || win.textureWidth != width || win.textureHeight != height) {
-    if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
-    // no alpha: the picture is copied, not blended, which is also the quicker copy
-    win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888,
-                                    SDL_TEXTUREACCESS_STREAMING, width, height);
-    win.textureWidth = width;
-    win.textureHeight = height;
-    if (win.texture == nullptr) return false;
-  }
-  return SDL_UpdateTexture(win.texture, nullptr, pixels, width * 4) == 0;
+  const int row = y / kTextCellHeight;
+  const bool cursor = row == picture.cursorY || row == shown.cursorY;
+  return (cursor && (picture.cursorX != shown.cursorX || picture.cursorY != shown.cursorY)) ||
+         std::memcmp(picture.cells + row * kTextColumns, shown.cells + row * kTextColumns,
+                     sizeof(TextCell) * kTextColumns) != 0;
 }
 
-void Draw() {
-  int width = 0;
-  int height = 0;
-  if (SDL_GetRendererOutputSize(win.renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
-    return;  // minimised: drawn again when it comes back
+int ChangedRuns(int height, int (*runs)[2]) {
+  if (picture.kind == Kind::Nothing) return 0;
+  const int step = picture.kind == Kind::Text ? kTextCellHeight : 1;
+  int count = 0;
+  for (int y = 0; y < height; y += step) {
+    if (!RowChanged(y)) continue;
+    if (count > 0 && (y - runs[count - 1][1] < kJoinGap || count == kMaxRuns)) {
+      runs[count - 1][1] = y + step;
+    } else {
+      runs[count][0] = y;
+      runs[count][1] = y + step;
+      ++count;
+    }
   }
-  const bool shown = win.changed ? UploadPicture() : win.texture != nullptr;
-  win.changed = false;
-  win.repaint = false;
-  const PictureArea fitted = FitPicture(width, height);
-  const SDL_Rect area{fitted.x, fitted.y, fitted.width, fitted.height};
-  // Only the bars beside or above and below the picture are filled: the window is drawn
-  // about once a second, and filling it all first would double the work.
-  const SDL_Rect bars[2] = {
-      area.x > 0 ? SDL_Rect{0, 0, area.x, height} : SDL_Rect{0, 0, width, area.y},
-      area.x > 0 ? SDL_Rect{area.x + area.w, 0, width - area.x - area.w, height}
-                 : SDL_Rect{0, area.y + area.h, width, height - area.y - area.h},
-  };
-  SDL_SetRenderDrawColor(win.renderer, kSurroundGrey, kSurroundGrey, kSurroundGrey, 255);
-  SDL_RenderFillRects(win.renderer, bars, 2);
-  if (!shown) {
-    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
-    SDL_RenderFillRect(win.renderer, &area);
+  return count;
+}
+
+// Scales the picture rows [first, end) into the window's surface; the window rows they took.
+SDL_Rect ScaleRows(SDL_Surface* surface, int first, int end) {
+  int windowFirst = 0;
+  int windowEnd = 0;
+  WindowRowsOf(win.rows, first, end, windowFirst, windowEnd);
+  const int width = win.area.width;
+  if (IsArgbOrder(surface->format)) {
+    ScalePicture(pixels, win.columns, win.rows, windowFirst, windowEnd,
+                 SurfaceRow(surface, win.area.y + windowFirst) + win.area.x, surface->pitch / 4,
+                 scratch);
   } else {
-    // Whole pixels stay crisp when the picture is enlarged; when it is shrunk, blending keeps
-    // the thin lines and the strokes of the letters that dropping pixels would lose.
-    const bool enlarged = area.w >= win.textureWidth && area.h >= win.textureHeight;
-    SDL_SetTextureScaleMode(win.texture, enlarged ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_RenderCopy(win.renderer, win.texture, nullptr, &area);
+    scaled.resize(static_cast<size_t>(width * (windowEnd - windowFirst)));
+    ScalePicture(pixels, win.columns, win.rows, windowFirst, windowEnd, scaled.data(), width,
+                 scratch);
+    for (int y = windowFirst; y < windowEnd; ++y) {
+      StoreRow(scaled.data() + static_cast<std::ptrdiff_t>(y - windowFirst) * width, width,
+               surface->format, SurfaceRow(surface, win.area.y + y) + win.area.x);
+    }
   }
-  SDL_RenderPresent(win.renderer);
+  return SDL_Rect{win.area.x, win.area.y + windowFirst, width, windowEnd - windowFirst};
+}
+
+// Whether the surface keeps its pixels as the picture does (XRGB or ARGB): the picture is
+// then scaled straight into it.
+bool IsArgbOrder(const SDL_PixelFormat* format) {
+  return format->Rmask == 0xFF0000 && format->Gmask == 0x00FF00 && format->Bmask == 0x0000FF;
+}
+
+// Copies ARGB pixels into a surface row of four bytes a pixel in another channel order.
+void StoreRow(const uint32_t* in, int count, const SDL_PixelFormat* format, uint32_t* out) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t c = in[i];
+    out[i] = ((c >> 16 & 0xFF) >> format->Rloss << format->Rshift) |
+             ((c >> 8 & 0xFF) >> format->Gloss << format->Gshift) |
+             ((c & 0xFF) >> format->Bloss << format->Bshift) | format->Amask;
+  }
+}
+
+uint32_t* SurfaceRow(SDL_Surface* surface, int y) {
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                     static_cast<std::ptrdiff_t>(y) * surface->pitch);
+}
+
+void FillSurface(SDL_Surface* surface, const SDL_Rect& rect, uint32_t colour) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  SDL_FillRect(surface, &rect,
+               SDL_MapRGB(surface->format, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF));
+}
+
+// Fills the surface round the area and prepares the scaling for the area.
+void Layout(SDL_Surface* surface, int sourceWidth, int sourceHeight) {
+  win.surface = surface;
+  win.surfaceWidth = surface->w;
+  win.surfaceHeight = surface->h;
+  win.sourceWidth = sourceWidth;
+  win.sourceHeight = sourceHeight;
+  win.area = PlacePicture(surface->w, surface->h, sourceWidth, sourceHeight);
+  BuildScaleAxis(sourceWidth, win.area.width, win.columns);
+  BuildScaleAxis(sourceHeight, win.area.height, win.rows);
+  const PictureArea& a = win.area;
+  FillSurface(surface, SDL_Rect{0, 0, surface->w, a.y}, kSurround);
+  FillSurface(surface, SDL_Rect{0, a.y + a.height, surface->w, surface->h - a.y - a.height},
+              kSurround);
+  FillSurface(surface, SDL_Rect{0, a.y, a.x, a.height}, kSurround);
+  FillSurface(surface, SDL_Rect{a.x + a.width, a.y, surface->w - a.x - a.width, a.height},
+              kSurround);
+}
+
+// Brings the window up to the picture: only the rows that changed are scaled and sent, all
+// of them when the window's size or the picture's shape changed.
+void Draw() {
+  SDL_Surface* surface = SDL_GetWindowSurface(win.window);
+  if (surface == nullptr || surface->w <= 0 || surface->h <= 0 ||
+      surface->format->BytesPerPixel != 4) {
+    return;  // minimised, or a surface this back-end does not fill: drawn when it comes back
+  }
+  int sourceWidth = 0;
+  int sourceHeight = 0;
+  SourceSize(picture, sourceWidth, sourceHeight);
+  const bool whole = win.rescale || surface != win.surface || surface->w != win.surfaceWidth ||
+                     surface->h != win.surfaceHeight || sourceWidth != win.sourceWidth ||
+                     sourceHeight != win.sourceHeight || picture.kind != shown.kind;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (whole) Layout(surface, sourceWidth, sourceHeight);
+  int runs[kMaxRuns][2] = {{0, sourceHeight}};
+  const int count = whole ? 1 : ChangedRuns(sourceHeight, runs);
+  if (count > 0) {
+    // the picture's pixels: the changed rows of a graphics screen, the whole text screen
+    if (picture.kind == Kind::Graphics) {
+      const int rowBytes = (sourceWidth + 7) / 8;
+      const int first = runs[0][0];
+      const int end = runs[count - 1][1];
+      GraphicsToPixels(picture.rows + first * rowBytes, sourceWidth, end - first,
+                       pixels + first * sourceWidth);
+    } else if (picture.kind == Kind::Text) {
+      TextToPixels(picture.cells, picture.cursorX, picture.cursorY, pixels);
+    } else {
+      std::fill(pixels, pixels + sourceWidth * sourceHeight, kUnlitPixel);
+    }
+  }
+  SDL_Rect bands[kMaxRuns];
+  for (int i = 0; i < count; ++i) bands[i] = ScaleRows(surface, runs[i][0], runs[i][1]);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole || win.resend) {
+    SDL_UpdateWindowSurface(win.window);
+  } else if (count > 0) {
+    SDL_UpdateWindowSurfaceRects(win.window, bands, count);
+  }
+  std::memcpy(&shown, &picture, sizeof shown);
+  win.changed = false;
+  win.rescale = false;
+  win.resend = false;
+}
+
+// A graphics picture with no pixel lit: what a window that has shown nothing yet looks like.
+bool Blank(const Picture& p) {
+  if (p.kind != Kind::Graphics) return false;
+  const int bytes = (p.width + 7) / 8 * p.height;
+  return std::all_of(p.rows, p.rows + bytes, [](uint8_t byte) { return byte == 0; });
+}
+
+bool DrawPending() {
+  return win.changed || win.rescale || win.resend;
 }
 
 // Draws what is waiting, at most once a display slot.
 void DrawIfDue(double now) {
-  if (!(win.changed || win.repaint) || now < win.lastDrawSeconds + kFrameSeconds) return;
+  if (!DrawPending() || now < win.lastDrawSeconds + kFrameSeconds) return;
   Draw();
   win.lastDrawSeconds = now;
 }
@@ -148,8 +287,11 @@ void MoveMouse(int windowX, int windowY) {
   // before graphics start, the mouse driver's default screen
   const int screenWidth = core.width > 0 ? core.width : 640;
   const int screenHeight = core.height > 0 ? core.height : 200;
-  WindowToScreen(FitPicture(width, height), windowX, windowY, screenWidth, screenHeight,
-                 core.mouseX, core.mouseY);
+  int sourceWidth = 0;
+  int sourceHeight = 0;
+  SourceSize(picture, sourceWidth, sourceHeight);
+  WindowToScreen(PlacePicture(width, height, sourceWidth, sourceHeight), windowX, windowY,
+                 screenWidth, screenHeight, core.mouseX, core.mouseY);
 }
 
 int ButtonBit(Uint8 button) {
@@ -179,6 +321,67 @@ void TakeTypedText(const char* text) {
   for (int i = 0; i < count; ++i) PushKey(DosKeyForCharacter(characters[i]));
 }
 
+// Whether a window manager looks after the windows: it is the one that makes a window fill
+// the screen when asked. A bare X server (a virtual one, a kiosk) has none.
+bool WindowManagerRuns() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(win.window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return true;
+  }
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                        AnyPropertyType, &type, &format, &count, &after, &data);
+  if (data != nullptr) XFree(data);
+  return status == Success && count > 0;
+#else
+  return true;
+#endif
+}
+
+// F11 and Alt+Enter switch between the window and the whole screen; the program never sees
+// them. Without a window manager to ask, the window itself loses its frame and covers the
+// screen, and gets its place back afterwards.
+void ToggleFullScreen() {
+  if (win.ownFullScreen) {
+    SDL_SetWindowBordered(win.window, SDL_TRUE);
+    SDL_SetWindowSize(win.window, win.placeBefore.w, win.placeBefore.h);
+    SDL_SetWindowPosition(win.window, win.placeBefore.x, win.placeBefore.y);
+    win.ownFullScreen = false;
+  } else if ((SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN) != 0) {
+    SDL_SetWindowFullscreen(win.window, 0);
+  } else if (WindowManagerRuns()) {
+    SDL_SetWindowFullscreen(win.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(win.window), &screen) != 0) return;
+    SDL_GetWindowPosition(win.window, &win.placeBefore.x, &win.placeBefore.y);
+    SDL_GetWindowSize(win.window, &win.placeBefore.w, &win.placeBefore.h);
+    SDL_SetWindowBordered(win.window, SDL_FALSE);
+    SDL_SetWindowPosition(win.window, screen.x, screen.y);
+    SDL_SetWindowSize(win.window, screen.w, screen.h);
+    win.ownFullScreen = true;
+  }
+  win.rescale = true;
+}
+
+bool TakeFullScreenKey(const SDL_KeyboardEvent& key) {
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  const bool toggle = key.keysym.sym == SDLK_F11 ||
+                      (alt && (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER));
+  if (!toggle) return false;
+  if (key.repeat == 0) ToggleFullScreen();
+  return true;
+}
+
 void TakeWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -187,8 +390,10 @@ void TakeWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
+      win.resend = true;
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      win.repaint = true;
+      win.rescale = true;
       break;
     default:
       break;
@@ -205,6 +410,7 @@ void TakeEvent(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       win.keyModifiers = event.key.keysym.mod;
+      if (TakeFullScreenKey(event.key)) break;
       if (const uint16_t key = DosKeyForSdlKey(event.key.keysym.sym, event.key.keysym.mod)) {
         PushKey(key);
       }
@@ -226,12 +432,6 @@ void TakeEvent(const SDL_Event& event) {
       MoveMouse(event.button.x, event.button.y);
       core.mouseButtons &= ~ButtonBit(event.button.button);
       break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      // the texture's contents may be gone: fill it again
-      win.changed = picture.kind != Kind::Nothing;
-      win.repaint = true;
-      break;
     default:
       break;
   }
@@ -243,57 +443,80 @@ void TakeEvents() {
   core.shiftFlags = BiosShiftFlags(static_cast<uint16_t>(SDL_GetModState()));
 }
 
-// Lets time pass until the given moment, looking at window events at least every
-// kInputSeconds. Input the program may answer (a key, Shift/Ctrl/Alt, the mouse, a closed
-// window) ends the wait early. (SDL_WaitEventTimeout would wake at once on input, but on X11
-// its wake-up message can reach the server after the window is gone, and that error ends the
-// process.)
-void WaitUntil(double moment) {
-  const uint16_t keys = core.keyTail;
-  const uint8_t shifts = core.shiftFlags;
-  const int mouseX = core.mouseX;
-  const int mouseY = core.mouseY;
-  const int buttons = core.mouseButtons;
+// Sleeps until the window system has something for the window, or for the given time.
+void SleepForInput(double seconds) {
+  if (win.connection >= 0) {
+    pollfd connection{win.connection, POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(std::ceil(seconds * 1000.0)));
+  } else {
+    SDL_Delay(static_cast<Uint32>(std::ceil(std::min(seconds, kInputSeconds) * 1000.0)));
+  }
+}
+
+// What input the program may answer has come so far: a key, Shift/Ctrl/Alt, the mouse.
+struct InputMark {
+  uint16_t keys;
+  uint8_t shifts;
+  int mouseX, mouseY, buttons;
+  bool Moved() const {
+    return core.keyTail != keys || core.shiftFlags != shifts || core.mouseX != mouseX ||
+           core.mouseY != mouseY || core.mouseButtons != buttons || win.closing;
+  }
+};
+
+InputMark MarkInput() {
+  return InputMark{core.keyTail, core.shiftFlags, core.mouseX, core.mouseY, core.mouseButtons};
+}
+
+// Lets time pass until the given moment; input the program may answer ends the wait early
+// (and then the result is false). A window uncovered or resized meanwhile is drawn again at
+// once, without the program.
+bool WaitUntil(double moment) {
+  const InputMark mark = MarkInput();
+  bool undisturbed = true;
   for (;;) {
-    const double now = Now();
-    if (now >= moment) break;
-    const double seconds = std::min(moment - now, kInputSeconds);
-    SDL_Delay(static_cast<Uint32>(std::ceil(seconds * 1000.0)));
     TakeEvents();
-    if (core.keyTail != keys || core.shiftFlags != shifts || core.mouseX != mouseX ||
-        core.mouseY != mouseY || core.mouseButtons != buttons || win.closing) {
+    if (mark.Moved()) {
+      undisturbed = false;
       break;
     }
+    const double now = Now();
+    if (DrawPending() && now >= win.lastDrawSeconds + kFrameSeconds) {
+      Draw();
+      win.lastDrawSeconds = now;
+      continue;  // drawing may have queued events: take them before sleeping
+    }
+    if (now >= moment) break;
+    double wake = moment;
+    if (DrawPending()) wake = std::min(wake, win.lastDrawSeconds + kFrameSeconds);
+    SleepForInput(wake - now);
   }
   win.nextPumpSeconds = Now() + kPumpSeconds;
+  return undisturbed;
 }
 
-// The first window size: 4:3, three quarters of the screen's height, at least 640x480.
-void FirstWindowSize(int& width, int& height) {
-  width = 640;
-  height = 480;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-  int h = usable.h * 3 / 4;
-  if (h * 4 / 3 > usable.w * 9 / 10) h = usable.w * 9 / 10 * 3 / 4;
-  if (h > height) {
-    height = h;
-    width = h * 4 / 3;
+// The window system's connection, where it has one to wait on (X11).
+int WindowConnection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    return ConnectionNumber(info.info.x11.display);
   }
+#else
+  (void)window;
+#endif
+  return -1;
 }
 
-// The picture is a small one-bit image that changes about once a second: the CPU draws it
-// for less than an OpenGL context costs, and for far less where OpenGL is itself drawn in
-// software (a virtual X server, a remote desktop). Where SDL has no plain window surface
-// (Wayland), its accelerated renderer does the work. SDL_RENDER_DRIVER and
-// SDL_FRAMEBUFFER_ACCELERATION in the environment still decide over both.
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
-    return renderer;
-  }
-  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  return SDL_CreateRenderer(window, -1, 0);
+void SetIcon(SDL_Window* window) {
+  static uint32_t icon[kIconSize * kIconSize];
+  WindowIcon(icon);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon, kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
 }
 
 // SDL falls back on drivers that draw into memory when it finds no display; a window there
@@ -307,8 +530,20 @@ bool VideoDriverShowsNothing() {
          std::strcmp(driver, "evdev") == 0;
 }
 
-bool OpenDisplay(int, int, char* message, int messageSize) {
-  if (!win.started) Start();
+// The picture is a small one-bit image that changes about once a second: the CPU scales it
+// into the window's own surface for less than an OpenGL context costs, and for far less where
+// OpenGL is itself drawn in software (a virtual X server, a remote desktop). On X11 the surface
+// goes straight to the server through shared memory; where the window system has no plain
+// surface (Wayland), SDL backs it with a texture. SDL_FRAMEBUFFER_ACCELERATION in the
+// environment still decides over both.
+void ChooseSurface() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+}
+
+bool OpenDisplay(int width, int, char* message, int messageSize) {
   const auto size = static_cast<size_t>(messageSize);
   // a clock on the desktop is no full-screen game: leave the desktop's compositor running
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -321,33 +556,34 @@ bool OpenDisplay(int, int, char* message, int messageSize) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  int width = 0;
-  int height = 0;
-  FirstWindowSize(width, height);
-  win.window = SDL_CreateWindow("HELIOMAP", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, SDL_WINDOW_RESIZABLE);
+  ChooseSurface();
+  int windowWidth = 640;
+  int windowHeight = 480;
+  SDL_Rect desktop;
+  if (SDL_GetDisplayUsableBounds(0, &desktop) == 0) {
+    FirstWindowSize(width, desktop.w, desktop.h, windowWidth, windowHeight);
+  }
+  win.window = SDL_CreateWindow("HELIOMAP", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                windowWidth, windowHeight, SDL_WINDOW_RESIZABLE);
   if (win.window == nullptr) {
     std::snprintf(message, size, "no display to open a window on (%s)", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  win.renderer = CreateRenderer(win.window);
-  if (win.renderer == nullptr) {
-    std::snprintf(message, size, "no display that can draw the window (%s)", SDL_GetError());
-    SDL_DestroyWindow(win.window);
-    win.window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
   SDL_SetWindowMinimumSize(win.window, 320, 240);
+  SetIcon(win.window);
   SDL_StartTextInput();
+  win.connection = WindowConnection(win.window);
   picture.kind = Kind::Nothing;
+  shown.kind = Kind::Nothing;
   win.changed = false;
+  win.rescale = true;
   win.closing = false;
+  win.starting = true;
   win.framesSeen = core.framesPresented;
-  Draw();
-  win.lastDrawSeconds = Now();
-  win.lastFrameSeconds = win.lastDrawSeconds;
+  win.openedSeconds = Now();
+  win.lastDrawSeconds = win.openedSeconds;
+  win.lastFrameSeconds = win.openedSeconds;
   return true;
 }
 
@@ -365,18 +601,48 @@ void PresentGraphics(const uint8_t* rows, int width, int height) {
   }
   const bool wholeFrame = core.framesPresented != win.framesSeen;
   win.framesSeen = core.framesPresented;
+  const double now = Now();
   if (!wholeFrame) {
-    DrawIfDue(Now());  // a drawing step: shown with the next slot at the latest
+    if (!win.starting) DrawIfDue(now);  // a drawing step: shown with the next slot at the latest
     return;
   }
-  // A whole frame waits for its slot, so a program that makes frames back to back runs at
-  // the display's pace instead of a core's full speed.
-  const bool newPicture = win.changed || win.repaint;
-  WaitUntil(win.lastFrameSeconds + (newPicture ? kFrameSeconds : kSameFrameSeconds));
+  if (win.starting && now >= win.openedSeconds + kStartSeconds) win.starting = false;
+  if (win.starting) {
+    // Start-up's pictures (the blank screen, the map before the sun is on it, the first whole
+    // picture) are shown as they come: none of them waits for a slot. The first frame that
+    // repeats the picture ends start-up. A blank screen looks like the window before its first
+    // picture and is left for later.
+    if (win.changed) {
+      if (!(shown.kind == Kind::Nothing && Blank(picture))) {
+        Draw();
+        win.lastDrawSeconds = Now();
+        win.lastFrameSeconds = win.lastDrawSeconds;
+      }
+      TakeEvents();
+      return;
+    }
+    win.starting = false;
+  }
+  // A changed frame waits for its slot, so that a program that makes frames back to back runs
+  // at the display's pace. The same frame again means nothing moves before the clock's next
+  // second unless input comes: the window sleeps until then. A picture that stood still until
+  // that second and then changed, with no input between, changed with the clock alone: after
+  // showing it the window sleeps until the next second straight away, instead of waiting for
+  // the program to make the same frame once more.
+  const bool changed = win.changed;
+  const bool tick = changed && win.standing;
+  win.standing = false;
+  const bool undisturbed =
+      WaitUntil(changed ? win.lastFrameSeconds + kFrameSeconds : NextSecond(now));
   win.lastFrameSeconds = Now();
-  if (win.changed || win.repaint) {  // the window may have been uncovered meanwhile
+  if (DrawPending()) {
     Draw();
     win.lastDrawSeconds = win.lastFrameSeconds;
+  }
+  if (undisturbed && tick) {
+    win.standing = WaitUntil(NextSecond(win.lastFrameSeconds));
+  } else {
+    win.standing = undisturbed && !changed;
   }
 }
 
@@ -395,9 +661,8 @@ void PresentText(const TextCell* cells, int cursorX, int cursorY) {
 }
 
 void Poll(bool wait) {
-  if (!win.started) Start();
   if (win.window == nullptr) {
-    if (wait) SDL_Delay(static_cast<Uint32>(kIdleSeconds * 1000));
+    if (wait) SDL_Delay(8);
     return;
   }
   // Called for every shaded row and every key check: only look at the clock most times.
@@ -406,12 +671,19 @@ void Poll(bool wait) {
     TakeEvents();
     win.nextPumpSeconds = now + kPumpSeconds;
   }
+  if (!wait) {
+    if (!win.starting) DrawIfDue(now);
+    return;
+  }
+  // The program waits for input or the clock (a key, the next cycle): nothing changes the
+  // picture before the next second unless input comes.
+  win.starting = false;
+  win.standing = false;
   DrawIfDue(now);
-  if (wait) WaitUntil(now + kIdleSeconds);
+  WaitUntil(NextSecond(now));
 }
 
 double ElapsedSeconds() {
-  if (!win.started) Start();
   return Now();
 }
 
@@ -429,12 +701,9 @@ void Sound(int hertz) {
 
 void Shutdown() {
   CloseTone();
-  if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
-  if (win.renderer != nullptr) SDL_DestroyRenderer(win.renderer);
   if (win.window != nullptr) SDL_DestroyWindow(win.window);
-  win.texture = nullptr;
-  win.renderer = nullptr;
   win.window = nullptr;
+  win.surface = nullptr;
   SDL_Quit();
 }
 
@@ -443,9 +712,14 @@ constexpr Backend kSdl = {OpenDisplay,    PresentGraphics,  PresentText, Poll,
 
 }  // namespace
 
-const Backend& SdlBackend() {
-  if (win.window == nullptr) win = WindowState{};
-  return kSdl;
-}
-
 }  // namespace platform
+
+extern "C" __attribute__((visibility("default"))) const platform::Backend* HeliomapWindowBackend(
+    int64_t startNanoseconds) {
+  using namespace platform;
+  if (win.window == nullptr) {
+    win = WindowState{};
+    win.start = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(startNanoseconds));
+  }
+  return &kSdl;
+}

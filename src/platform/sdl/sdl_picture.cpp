@@ -1,7 +1,10 @@
-// Turning the screens into the window's pixels, and fitting them into the window in 4:3.
+// Turning the screens into the window's pixels, fitting them into the window in 4:3, and
+// scaling them there.
 #include "platform/sdl/sdl_picture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/font14.h"  // made at build time from data/14x9.fon
@@ -86,6 +89,160 @@ PictureArea FitPicture(int windowWidth, int windowHeight) {
   area.x = (windowWidth - area.width) / 2;
   area.y = (windowHeight - area.height) / 2;
   return area;
+}
+
+PictureArea PlacePicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
+  PictureArea area = FitPicture(windowWidth, windowHeight);
+  if (pictureWidth <= 0 || pictureHeight <= 0) return area;
+  const int columns = area.width / pictureWidth;
+  if (columns >= 1 && columns * pictureWidth * 10 >= area.width * 9) {
+    area.width = columns * pictureWidth;
+  }
+  const int rows = area.height / pictureHeight;
+  if (rows >= 1 && rows * pictureHeight * 10 >= area.height * 9) area.height = rows * pictureHeight;
+  area.x = (windowWidth - area.width) / 2;
+  area.y = (windowHeight - area.height) / 2;
+  return area;
+}
+
+void FirstWindowSize(int screenWidth, int desktopWidth, int desktopHeight, int& width,
+                     int& height) {
+  constexpr int kTitleBarRoom = 48;  // the window manager's frame round the window
+  const int baseWidth = screenWidth > 0 ? screenWidth : 640;
+  const int baseHeight = baseWidth * 3 / 4;
+  const int scale =
+      std::max(1, std::min(desktopWidth / baseWidth, (desktopHeight - kTitleBarRoom) / baseHeight));
+  width = baseWidth * scale;
+  height = baseHeight * scale;
+}
+
+void BuildScaleAxis(int source, int target, ScaleAxis& axis) {
+  axis.source = source;
+  axis.target = target;
+  axis.first.assign(static_cast<size_t>(std::max(target, 0)), 0);
+  axis.count.assign(axis.first.size(), 0);
+  axis.offset.assign(axis.first.size(), 0);
+  axis.weights.clear();
+  if (source <= 0 || target <= 0) return;
+  // Window pixel i covers [i * source, (i + 1) * source) and picture pixel j covers
+  // [j * target, (j + 1) * target), both in target-ths of a picture pixel. The weights are
+  // differences of the rounded running coverage, so that each pixel's sum is exactly 256.
+  const int64_t s = source;
+  const int64_t t = target;
+  for (int i = 0; i < target; ++i) {
+    const int64_t low = i * s;
+    const int64_t high = low + s;
+    int64_t before = 0;
+    int first = -1;
+    axis.offset[static_cast<size_t>(i)] = static_cast<int>(axis.weights.size());
+    for (int64_t j = low / t; j * t < high; ++j) {
+      const int64_t covered = std::min(high, (j + 1) * t) - low;
+      const int64_t weight = (covered * 256 + s / 2) / s - (before * 256 + s / 2) / s;
+      before = covered;
+      if (weight == 0 && first < 0) continue;  // rounding left nothing of a sliver at the start
+      if (weight == 0) break;                  // nor at the end
+      if (first < 0) first = static_cast<int>(j);
+      axis.weights.push_back(static_cast<uint16_t>(weight));
+    }
+    axis.first[static_cast<size_t>(i)] = first;
+    axis.count[static_cast<size_t>(i)] =
+        static_cast<int>(axis.weights.size()) - axis.offset[static_cast<size_t>(i)];
+  }
+}
+
+void WindowRowsOf(const ScaleAxis& rows, int pictureFirst, int pictureEnd, int& first, int& end) {
+  first = rows.target;
+  end = 0;
+  for (int i = 0; i < rows.target; ++i) {
+    const auto at = static_cast<size_t>(i);
+    if (rows.first[at] < pictureEnd && rows.first[at] + rows.count[at] > pictureFirst) {
+      first = std::min(first, i);
+      end = i + 1;
+    }
+  }
+  if (end == 0) first = 0;
+}
+
+namespace {
+
+// Channels are summed two at a time: red and blue in one word, green in another; with weights
+// that add up to 256 no sum overflows.
+struct Mix {
+  uint32_t redBlue = 0, green = 0;
+  void Add(uint32_t colour, uint32_t weight) {
+    redBlue += (colour & 0xFF00FF) * weight;
+    green += (colour & 0x00FF00) * weight;
+  }
+  uint32_t Colour() const {
+    return 0xFF000000 | ((redBlue >> 8) & 0xFF00FF) | ((green >> 8) & 0x00FF00);
+  }
+};
+
+}  // namespace
+
+void ScalePicture(const uint32_t* pixels, const ScaleAxis& columns, const ScaleAxis& rows,
+                  int firstRow, int endRow, uint32_t* out, int pitch,
+                  std::vector<uint32_t>& scratch) {
+  if (firstRow >= endRow || columns.target <= 0) return;
+  const int width = columns.target;
+  const int sourceFirst = rows.first[static_cast<size_t>(firstRow)];
+  const int sourceEnd =
+      rows.first[static_cast<size_t>(endRow - 1)] + rows.count[static_cast<size_t>(endRow - 1)];
+  scratch.resize(static_cast<size_t>((sourceEnd - sourceFirst) * width));
+  // each picture row the window rows take, scaled across first
+  for (int r = sourceFirst; r < sourceEnd; ++r) {
+    const uint32_t* in = pixels + static_cast<std::ptrdiff_t>(r) * columns.source;
+    uint32_t* across = scratch.data() + static_cast<std::ptrdiff_t>(r - sourceFirst) * width;
+    for (int x = 0; x < width; ++x) {
+      const auto at = static_cast<size_t>(x);
+      const uint32_t* taken = in + columns.first[at];
+      if (columns.count[at] == 1) {
+        across[x] = *taken;
+        continue;
+      }
+      Mix mix;
+      const uint16_t* weights = columns.weights.data() + columns.offset[at];
+      for (int k = 0; k < columns.count[at]; ++k) mix.Add(taken[k], weights[k]);
+      across[x] = mix.Colour();
+    }
+  }
+  // then down
+  for (int y = firstRow; y < endRow; ++y) {
+    const auto at = static_cast<size_t>(y);
+    const uint32_t* taken =
+        scratch.data() + static_cast<std::ptrdiff_t>(rows.first[at] - sourceFirst) * width;
+    uint32_t* row = out + static_cast<std::ptrdiff_t>(y - firstRow) * pitch;
+    if (rows.count[at] == 1) {
+      std::memcpy(row, taken, static_cast<size_t>(width) * 4);
+      continue;
+    }
+    const uint16_t* weights = rows.weights.data() + rows.offset[at];
+    for (int x = 0; x < width; ++x) {
+      Mix mix;
+      for (int k = 0; k < rows.count[at]; ++k) mix.Add(taken[k * width + x], weights[k]);
+      row[x] = mix.Colour();
+    }
+  }
+}
+
+void WindowIcon(uint32_t* pixels) {
+  constexpr double kCentre = (kIconSize - 1) / 2.0;
+  constexpr double kRadius = kIconSize / 2.0 - 1;
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) {
+      const double dx = x - kCentre;
+      const double dy = y - kCentre;
+      const double distance = std::sqrt(dx * dx + dy * dy);
+      uint32_t colour = 0x00000000;  // transparent round the globe
+      if (distance <= kRadius - 1.5) {
+        // the terminator bends as it does near a solstice
+        colour = dx < 5.0 * dy / kRadius ? kLitPixel : kUnlitPixel;
+      } else if (distance <= kRadius) {
+        colour = 0xFF808080;  // a rim that shows on light and dark panels alike
+      }
+      pixels[y * kIconSize + x] = colour;
+    }
+  }
 }
 
 void WindowToScreen(const PictureArea& area, int windowX, int windowY, int screenWidth,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/textscreen.h"
 
@@ -35,6 +36,43 @@ struct PictureArea {
 
 // Where the picture goes in a window of the given size: the largest 4:3 area, centred.
 PictureArea FitPicture(int windowWidth, int windowHeight);
+
+// Where a picture of the given size goes in a window of the given size: the 4:3 area of
+// FitPicture, made a whole multiple of the picture along a side where that still fills at
+// least nine tenths of the side, so that the picture stays crisp.
+PictureArea PlacePicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+
+// The first window size for a screen of the given size: the largest whole multiple of its
+// 4:3 shape (640x480 for a 640-pixel-wide screen) that fits the usable desktop, leaving room
+// for a title bar; at least one.
+void FirstWindowSize(int screenWidth, int desktopWidth, int desktopHeight, int& width, int& height);
+
+// One side of the scaling: every window pixel along it takes the picture pixels it covers in
+// proportion to how much of it each covers (in 256ths). At a whole-number scale each window
+// pixel covers one picture pixel and the picture stays crisp; otherwise only the window
+// pixels on a picture pixel's edge mix two colours, so every stroke keeps the same width.
+struct ScaleAxis {
+  int source = 0, target = 0;
+  std::vector<int> first;   // per window pixel: the first picture pixel it covers
+  std::vector<int> count;   // how many it covers
+  std::vector<int> offset;  // where its weights start in weights
+  std::vector<uint16_t> weights;
+};
+void BuildScaleAxis(int source, int target, ScaleAxis& axis);
+
+// The window rows [first, end) that show any of the picture rows [pictureFirst, pictureEnd).
+void WindowRowsOf(const ScaleAxis& rows, int pictureFirst, int pictureEnd, int& first, int& end);
+
+// Scales the picture (ARGB pixels, columns.source x rows.source) into the window rows
+// [firstRow, endRow) of the area: out points at the area's row firstRow, pitch in pixels.
+// scratch is working memory kept between calls.
+void ScalePicture(const uint32_t* pixels, const ScaleAxis& columns, const ScaleAxis& rows,
+                  int firstRow, int endRow, uint32_t* out, int pitch,
+                  std::vector<uint32_t>& scratch);
+
+// The window's icon, kIconSize x kIconSize ARGB pixels: a globe half in daylight.
+constexpr int kIconSize = 32;
+void WindowIcon(uint32_t* pixels);
 
 // The screen pixel under a window point, for a screen of the given size shown in the area;
 // points outside the area give the nearest edge pixel.
