@@ -11,6 +11,7 @@
 #include "frame/command/zones.h"
 #include "frame/help/help.h"
 #include "frame/keys.h"
+#include "maps/grid.h"
 #include "maps/loadmap.h"
 #include "maps/overlays.h"
 #include "maps/places.h"
@@ -94,6 +95,8 @@ void StartUp() {
   maps::ResetProjection();
   maps::ResetLoadState();
   maps::ResetPlaces();
+  maps::ResetOverlays();
+  maps::ResetGrid();
   // step 3: every file the program opens is opened for reading only; the files service
   // opens read-only unless asked otherwise.
   display::StartDisplay();
