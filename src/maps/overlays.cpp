@@ -241,8 +241,15 @@ void CloseOverlayFiles(OverlayReader& reader) {
 
 void DrawOverlays() {
   LoadMap();
+  // A pass given up for a key leaves the new map's keyword lines unapplied; the map counts as
+  // changed until a pass has finished, though the retry loads the same number again.
+  loadState.mapChanged = loadState.mapChanged || overlayState.mapChangePending;
   // a key typed while the map loaded is handled first; the redraw comes after it
-  if (platform::KeyboardTail() != frame::frameState.keyTailAtStart) return;
+  if (platform::KeyboardTail() != frame::frameState.keyTailAtStart) {
+    overlayState.mapChangePending = loadState.mapChanged;
+    return;
+  }
+  overlayState.mapChangePending = false;
   static OverlayReader reader;
   reader = OverlayReader{};
   StartLineCache(reader, CacheCapacityFor(platform::LargestFreeBlockBytes()));

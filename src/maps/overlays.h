@@ -34,9 +34,11 @@ struct OverlayReader {
   uint8_t lineCode;  // keywordCode of the last line classified
 };
 
-// The state that outlives a pass: the file attached from the prompt.
+// The state that outlives a pass: the file attached from the prompt, and a map change whose
+// pass was given up for a key.
 struct OverlayState {
   char extraOverlayFile[kOverlayNameLength + 1];
+  bool mapChangePending;
 };
 
 extern OverlayState overlayState;
