@@ -69,10 +69,10 @@ TEST_F(GridTest, SpacingsOnTheWholeWorldMap) {
     std::vector<double> latitudes, longitudes;
   } cases[] = {
       {"NOLINE", {}, {}},
-      {"LINE 4", {}, {}},                                    // 45 and 90 lines: none
-      {"LINE 5", Steps(85, -85, -5), {}},                    // 36 latitude lines, 72 longitude
+      {"LINE 4", {}, {}},                                      // 45 and 90 lines: none
+      {"LINE 5", Steps(85, -85, -5), {}},                      // 36 latitude lines, 72 longitude
       {"LINE 10", Steps(80, -80, -10), Steps(-170, 170, 10)},  // 18 and 36
-      {"LINE 9", Steps(81, -81, -9), {}},                    // 40 longitude lines: none
+      {"LINE 9", Steps(81, -81, -9), {}},                      // 40 longitude lines: none
       // from (trunc(-180 / 9.5) - 1) x 9.5 = -180.5 on: -171 and 171 fall in the edge margins
       {"GLINC 9.5", Steps(81, -81, -9), Steps(-161.5, 161.5, 9.5)},
       {"TLINC -10", {}, Steps(-161.5, 161.5, 9.5)},
@@ -150,7 +150,8 @@ TEST_F(GridTest, APolarGridHasCirclesAndRays) {
   int16_t x45 = 0, y45 = 0;
   suntime::PolarToScreen(-27, 45, x45, y45);
   const int yAt100 = 240 + 100 * (y45 - 240) / (x45 - 320);
-  EXPECT_TRUE(FramePixel(420, yAt100 - 1) || FramePixel(420, yAt100) || FramePixel(420, yAt100 + 1));
+  EXPECT_TRUE(FramePixel(420, yAt100 - 1) || FramePixel(420, yAt100) ||
+              FramePixel(420, yAt100 + 1));
   // the spacings alone: no rays at 22.5 degrees
   int16_t x22 = 0, y22 = 0;
   suntime::PolarToScreen(0, 22.5, x22, y22);

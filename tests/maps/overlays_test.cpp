@@ -83,11 +83,10 @@ TEST_F(OverlayTest, IncludedFilesFollowTheirInclLine) {
         {"c.dat", "1 c\r\n"}},
        {"1 a", "1 b", "1 c", "2 b", "2 a"}},
       // the including file, read at its end, gives one empty line before it closes
-      {"last line an INCL", {{"hmp1.dat", "1 a\r\nINCL b.dat\r\n"}, {"b.dat", "1 b\r\n"}},
+      {"last line an INCL",
+       {{"hmp1.dat", "1 a\r\nINCL b.dat\r\n"}, {"b.dat", "1 b\r\n"}},
        {"1 a", "1 b", ""}},
-      {"includes itself",
-       {{"hmp1.dat", "1 a\r\nINCL HMP1.DAT\r\n2 a\r\n"}},
-       {"1 a", "2 a"}},
+      {"includes itself", {{"hmp1.dat", "1 a\r\nINCL HMP1.DAT\r\n2 a\r\n"}}, {"1 a", "2 a"}},
       {"a cycle through another file",
        {{"hmp1.dat", "1 a\r\nINCL b.dat\r\n2 a\r\n"}, {"b.dat", "1 b\r\nINCL hmp1.dat\r\n2 b\r\n"}},
        {"1 a", "1 b", "2 b", "2 a"}},
@@ -113,9 +112,9 @@ TEST_F(OverlayTest, TheStackHoldsTenFiles) {
   // hmp1.dat includes f1.dat, which includes f2.dat, and so on to f14.dat
   WriteText("hmp1.dat", "1 map\r\nINCL f1.dat\r\n");
   for (int i = 1; i <= 14; ++i) {
-    WriteText("f" + std::to_string(i) + ".dat",
-              "1 f" + std::to_string(i) + "\r\nINCL f" + std::to_string(i + 1) + ".dat\r\n2 f" +
-                  std::to_string(i) + "\r\n");
+    WriteText("f" + std::to_string(i) + ".dat", "1 f" + std::to_string(i) + "\r\nINCL f" +
+                                                    std::to_string(i + 1) + ".dat\r\n2 f" +
+                                                    std::to_string(i) + "\r\n");
   }
   std::vector<std::string> expected = {"1 map"};
   for (int i = 1; i <= 9; ++i) expected.push_back("1 f" + std::to_string(i));
@@ -181,12 +180,10 @@ TEST_F(OverlayTest, AFirstLineNamingAZoneShowsTimesInIt) {
     const char* file;
     const char* displayZone;
   } cases[] = {
-      {"EST\r\n1 2 x\r\n", "EST"},
-      {"EST x\r\n", "GMT"},         // a second field: not a zone line
-      {"1 2 x\r\nEST\r\n", "GMT"},  // not the first line
-      {"est\r\n", "GMT"},           // names are compared as stored, upper case
-      {"NOSUCH\r\n", "GMT"},
-      {"REM first\r\nEST\r\n", "GMT"},
+      {"EST\r\n1 2 x\r\n", "EST"}, {"EST x\r\n", "GMT"},  // a second field: not a zone line
+      {"1 2 x\r\nEST\r\n", "GMT"},                        // not the first line
+      {"est\r\n", "GMT"},  // names are compared as stored, upper case
+      {"NOSUCH\r\n", "GMT"},       {"REM first\r\nEST\r\n", "GMT"},
   };
   for (const auto& c : cases) {
     command::ResetZones();

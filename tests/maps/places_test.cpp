@@ -92,8 +92,7 @@ TEST_F(PlacesTest, RecordsWithOptionsAndZones) {
       {"40.7 -74 New York ! NOSUCH", right, kNewYorkY - 4, 14, 7, 2, ClockKind::Clock,
        right + 8 * 14 - 40, "New York      "},
       // a zone name without options before it is a word of the name
-      {"40.7 -74 New York EST", right, kNewYorkY - 4, 12, 7, 2, ClockKind::None, 0,
-       "New York EST"},
+      {"40.7 -74 New York EST", right, kNewYorkY - 4, 12, 7, 2, ClockKind::None, 0, "New York EST"},
   };
   for (const auto& c : cases) {
     DrawFile(std::string("CITY\r\nMARK\r\n") + c.record + "\r\n");
@@ -199,8 +198,8 @@ TEST_F(PlacesTest, TallLabelsAreTestedAtTheirOwnHeight) {
 TEST_F(PlacesTest, TheTableKeeps299PlacesAndReusesItsLastEntry) {
   std::string file = "NOCITY\r\n";
   for (int i = 0; i < 320; ++i) {
-    file += std::to_string(-50 + (i / 40) * 10) + " " + std::to_string(-160 + (i % 40) * 8) +
-            " A" + std::to_string(i) + "\r\n";
+    file += std::to_string(-50 + (i / 40) * 10) + " " + std::to_string(-160 + (i % 40) * 8) + " A" +
+            std::to_string(i) + "\r\n";
   }
   DrawFile(file);
   EXPECT_EQ(placesState.placeCount, 299);
@@ -217,8 +216,9 @@ TEST_F(PlacesTest, TheFirstValidRecordSetsTheObserverEvenOffTheMap) {
   europe.west = "-20";
   europe.east = "40";
   WriteMap("Map1.CGA", europe);
-  DrawFile("CITY\r\n; remark\r\n40,7 -74 Bad\r\n-33.87 151.21 Sydney Harbour Bridge Side\r\n"
-           "51.5 -0.12 London\r\n");
+  DrawFile(
+      "CITY\r\n; remark\r\n40,7 -74 Bad\r\n-33.87 151.21 Sydney Harbour Bridge Side\r\n"
+      "51.5 -0.12 London\r\n");
   EXPECT_STREQ(placesState.homePlaceName, "Sydney Harbour Bridg");
   EXPECT_DOUBLE_EQ(suntime::sunState.observerLat, -33.87 * std::numbers::pi / 180);
   EXPECT_DOUBLE_EQ(suntime::sunState.observerLon, 151.21 * std::numbers::pi / 180);
@@ -234,8 +234,10 @@ TEST_F(PlacesTest, SlotsHoldTheFirstPlacesOnTheScreen) {
     std::vector<double> latitudes;
   } cases[] = {
       {"three on the map, then more",
-       "-95 0 Off\r\n10 10 A\r\n20 20 B\r\n30 30 C\r\n40 40 D\r\n50 50 E\r\n", 4,
-       {"A", "B", "C", "E"}, {10, 20, 30, 50}},
+       "-95 0 Off\r\n10 10 A\r\n20 20 B\r\n30 30 C\r\n40 40 D\r\n50 50 E\r\n",
+       4,
+       {"A", "B", "C", "E"},
+       {10, 20, 30, 50}},
       {"a comma in the last latitude", "10 10 A\r\n40,7 -74 Bad\r\n", 2, {"A", ""}, {10, 0}},
       {"a skipped record before the next", "40,7 -74 Bad\r\n10 20 A\r\n", 2, {"A", ""}, {10, 0}},
   };

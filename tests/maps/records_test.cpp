@@ -37,8 +37,8 @@ class RecordTest : public OverlayTest {
   }
   static Pixels Line(int x1, int y1, int x2, int y2) {
     std::memset(display::images.frameImage + 4, 0, display::state.imageSize - 6u);
-    display::DrawLine(static_cast<int16_t>(x1), static_cast<int16_t>(y1),
-                      static_cast<int16_t>(x2), static_cast<int16_t>(y2));
+    display::DrawLine(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+                      static_cast<int16_t>(y2));
     return LitPixels();
   }
 };
