@@ -32,6 +32,7 @@ struct OverlayReader {
   CacheMode cacheMode;
   char overlayLine[kOverlayLineLength + 1];
   uint8_t lineCode;  // keywordCode of the last line classified
+  bool secondPass;   // keyword lines are then only classified
 };
 
 // The state that outlives a pass: the file attached from the prompt, and a map change whose

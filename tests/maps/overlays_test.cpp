@@ -175,6 +175,21 @@ TEST_F(OverlayTest, SecondPassReplaysTheCacheOrReadsTheFilesAgain) {
   }
 }
 
+// More data lines than the cache holds: the second pass reads the file again, and its keyword
+// lines, applied once on this first redraw of the map, are not applied a second time.
+TEST_F(OverlayTest, ASecondPassFromTheFilesAppliesNoKeywords) {
+  std::string file = "TLSPE 10\r\n";
+  for (int i = 0; i < maps::kMaxCacheLines + 5; ++i) file += "; remark\r\n";
+  WriteText("hmp1.dat", file + "TLSPE 20\r\n10 10 Place\r\n");
+  Redraw();
+  int lines = 0;
+  for (const command::SpecialLine& line : command::commandState.specialLines) {
+    lines += line.kind == command::SpecialLineKind::Latitude;
+  }
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(maps::placesState.placeCount, 1);
+}
+
 TEST_F(OverlayTest, AFirstLineNamingAZoneShowsTimesInIt) {
   const struct {
     const char* file;
