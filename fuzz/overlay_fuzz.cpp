@@ -193,11 +193,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Disarm(rest);
   const char* names[] = {"hmp1.dat", "a", "b", "c"};
   for (const char* n : names) std::remove(n);
+  // every part exists, empty when the input ends early: the attached file "c" was there when it
+  // was attached, and a file that disappears after that ends the program by design
   size_t start = 0;
-  for (int part = 0; part < 4 && start <= rest.size(); ++part) {
-    size_t end = rest.find(std::string("\0\0", 2), start);
+  for (const char* n : names) {
+    size_t end = start <= rest.size() ? rest.find(std::string("\0\0", 2), start) : rest.size();
     if (end == std::string::npos) end = rest.size();
-    WriteFile(names[part], rest.data() + start, end - start);
+    if (start > rest.size()) start = rest.size();
+    WriteFile(n, rest.data() + start, end - start);
     start = end + 2;
   }
   // the map's overlay file is hmp1.dat whatever map is shown
