@@ -16,7 +16,7 @@
 #include "converter/mapadapt.h"
 #include "display/display.h"
 #include "display/mapstream.h"
-#include "frame/command/settings.h"
+#include "frame/command/interpreter.h"
 #include "frame/command/zones.h"
 #include "frame/heliomap.h"
 #include "maps/grid.h"
@@ -27,6 +27,10 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
+#include "state/keywordcodes.h"
+#include "state/passflags.h"
+#include "state/settings.h"
+#include "state/zonetable.h"
 #include "suntime/clock.h"
 #include "suntime/trig.h"
 
@@ -185,6 +189,8 @@ void ResetProgram() {
   suntime::ResetClock();
   command::SetUpGmtZone();
   suntime::BuildTrigTables();
+  command::InstallKeywordLineInterpreter(command::InterpretKeywordText);
+  command::InstallZoneFinder(command::FindZone);
   command::commandState.mapNumber = 1;
   frame::ResetFrame();
   maps::ResetLoadState();
@@ -207,13 +213,13 @@ void BM_OverlayPass(benchmark::State& state) {
   int places = 0;
   for (auto _ : state) {
     maps::loadState.loadedMapNumber = 0;  // a map change: the keyword lines apply
-    frame::frameState.keyTailAtStart = platform::KeyboardTail();
-    frame::frameState.mapDrawn = false;
+    state::passFlags.keyTailAtStart = platform::KeyboardTail();
+    state::passFlags.mapDrawn = false;
     maps::DrawOverlays();
     benchmark::ClobberMemory();
     places = maps::placesState.placeCount;
   }
-  if (!frame::frameState.mapDrawn) state.SkipWithError("the pass was given up");
+  if (!state::passFlags.mapDrawn) state.SkipWithError("the pass was given up");
   state.SetLabel(std::string(source == nullptr ? "no overlay file" : source) + ", " +
                  std::to_string(places) + " places drawn");
 }

@@ -16,7 +16,8 @@
 #include "command_fuzz_support.h"
 #include "display/display.h"
 #include "display/text.h"
-#include "frame/command/settings.h"
+#include "frame/command/interpreter.h"
+#include "frame/command/zones.h"
 #include "frame/heliomap.h"
 #include "maps/grid.h"
 #include "maps/loadmap.h"
@@ -26,6 +27,9 @@
 #include "maps/projection.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
+#include "state/keywordcodes.h"
+#include "state/passflags.h"
+#include "state/settings.h"
 #include "suntime/trig.h"
 
 namespace {
@@ -158,10 +162,10 @@ void CheckLabels() {
 }
 
 void Redraw() {
-  frame::frameState.keyTailAtStart = platform::KeyboardTail();
-  frame::frameState.mapDrawn = false;
+  state::passFlags.keyTailAtStart = platform::KeyboardTail();
+  state::passFlags.mapDrawn = false;
   maps::DrawOverlays();
-  command_fuzz::Require(frame::frameState.mapDrawn);
+  command_fuzz::Require(state::passFlags.mapDrawn);
   CheckImage(display::images.mapImage);
   CheckImage(display::images.frameImage);
   CheckLabels();
@@ -182,6 +186,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   WriteFonts();
   WriteMaps();
   suntime::BuildTrigTables();
+  command::InstallKeywordLineInterpreter(command::InterpretKeywordText);
+  command::InstallZoneFinder(command::FindZone);
   return 0;
 }
 
@@ -216,12 +222,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   maps::ResetGrid();
   PrepareDisplay(screen);
   if ((data[0] & 0x40) != 0) {
-    frame::frameState.extraOverlayMap = static_cast<int16_t>(map);
+    maps::overlayState.extraOverlayMap = static_cast<int16_t>(map);
     std::strcpy(maps::overlayState.extraOverlayFile, "c");
   }
   Redraw();
   Redraw();
-  frame::frameState.reapplyOverlayKeywords = true;
+  maps::overlayState.reapplyOverlayKeywords = true;
   Redraw();
   if (map != 1) std::remove(("hmp" + std::to_string(map) + ".dat").c_str());
   return 0;

@@ -8,8 +8,8 @@
 #include "display/display.h"
 #include "display/draw.h"
 #include "display/text.h"
-#include "frame/command/settings.h"
 #include "maps/projection.h"
+#include "state/settings.h"
 #include "suntime/transforms.h"
 #include "suntime/trig.h"
 

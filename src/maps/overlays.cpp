@@ -6,11 +6,6 @@
 #include <new>
 
 #include "display/display.h"
-#include "frame/command/fields.h"
-#include "frame/command/interpreter.h"
-#include "frame/command/settings.h"
-#include "frame/command/zones.h"
-#include "frame/heliomap.h"
 #include "maps/grid.h"
 #include "maps/loadmap.h"
 #include "maps/places.h"
@@ -18,7 +13,11 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/system.h"
-#include "suntime/clock.h"
+#include "state/fields.h"
+#include "state/keywordcodes.h"
+#include "state/passflags.h"
+#include "state/settings.h"
+#include "state/zonetable.h"
 
 namespace maps {
 
@@ -29,12 +28,14 @@ namespace {
 constexpr int32_t kWholeCacheBytes = 65000;
 constexpr int32_t kLeastCacheBytes = 2000;
 
-bool ApplyKeywords() {
-  return loadState.mapChanged || frame::frameState.reapplyOverlayKeywords;
+// Keyword lines take effect in the first pass only; a second pass that reads the files again
+// must not apply them twice (two TLSPE slots for one line, a NOCITY between places).
+bool ApplyKeywords(const OverlayReader& reader) {
+  return !reader.secondPass && (loadState.mapChanged || overlayState.reapplyOverlayKeywords);
 }
 
 bool AttachedFileShown() {
-  return frame::frameState.extraOverlayMap == command::commandState.mapNumber;
+  return overlayState.extraOverlayMap == command::commandState.mapNumber;
 }
 
 bool SameName(const char* a, const char* b) {
@@ -103,8 +104,7 @@ void ReadFromFiles(OverlayReader& reader) {
     } else {
       reader.overlayLine[0] = '\0';  // a file read at its end gives one empty line
     }
-    command::SetParameter(reader.overlayLine);
-    reader.lineCode = command::InterpretKeyword(ApplyKeywords());
+    reader.lineCode = command::InterpretKeywordLine(reader.overlayLine, ApplyKeywords(reader));
     if (reader.lineCode == command::keyword::Incl) Include(reader);
     OverlayFile& top = reader.files[reader.level];
     if (!top.hasPending) {
@@ -130,12 +130,12 @@ void RecordLine(OverlayReader& reader) {
 void TakeHomeZone(const char* line) {
   command::SplitFields(line);
   if (!FieldEmpty(command::fields[2])) return;
-  const int16_t entry = command::FindZone(command::fields[1]);
-  if (entry > 0) suntime::clockState.displayZone = command::zoneTable.entries[entry];
+  const int16_t entry = command::FindZoneEntry(command::fields[1]);
+  if (entry > 0) command::zoneTable.displayZone = command::zoneTable.entries[entry];
 }
 
 void FirstPass(OverlayReader& reader) {
-  suntime::clockState.displayZone = suntime::clockState.pcZone;
+  command::zoneTable.displayZone = command::zoneTable.pcZone;
   bool firstLine = true;
   do {
     ReadOverlayLine(reader);
@@ -154,6 +154,7 @@ void FirstPass(OverlayReader& reader) {
 
 void ResetOverlays() {
   overlayState = OverlayState{};
+  overlayState.extraOverlayMap = -1;
 }
 
 uint16_t CacheCapacityFor(int32_t largestFreeBlockBytes) {
@@ -220,6 +221,7 @@ void ReadOverlayLine(OverlayReader& reader) {
 
 void StartSecondPass(OverlayReader& reader) {
   reader.level = 1;
+  reader.secondPass = true;
   if (reader.cacheMode == CacheMode::Recording) {
     reader.cacheMode = CacheMode::Replaying;
     return;
@@ -245,7 +247,7 @@ void DrawOverlays() {
   // changed until a pass has finished, though the retry loads the same number again.
   loadState.mapChanged = loadState.mapChanged || overlayState.mapChangePending;
   // a key typed while the map loaded is handled first; the redraw comes after it
-  if (platform::KeyboardTail() != frame::frameState.keyTailAtStart) {
+  if (platform::KeyboardTail() != state::passFlags.keyTailAtStart) {
     overlayState.mapChangePending = loadState.mapChanged;
     return;
   }
@@ -257,7 +259,7 @@ void DrawOverlays() {
   const bool opened = OpenOverlayFiles(reader);
   if (opened) FirstPass(reader);
   DrawGrid();
-  frame::frameState.reapplyOverlayKeywords = false;
+  overlayState.reapplyOverlayKeywords = false;
   if (opened) {
     StartSecondPass(reader);
     DrawPlaces(reader);
@@ -270,7 +272,7 @@ void DrawOverlays() {
   display::state.textColor = 15;
   std::memcpy(display::images.mapImage, display::images.frameImage, display::state.imageSize);
   display::SetScreenMode(1);
-  frame::frameState.mapDrawn = true;
+  state::passFlags.mapDrawn = true;
   loadState.mapChanged = false;
 }
 

@@ -35,15 +35,19 @@ struct OverlayReader {
   bool secondPass;   // keyword lines are then only classified
 };
 
-// The state that outlives a pass: the file attached from the prompt, and a map change whose
-// pass was given up for a key.
+// The state that outlives a pass. The prompt attaches a file to the map on the screen and a
+// zoom asks for the keyword lines once more; a map change whose pass was given up for a key
+// is still to be applied.
 struct OverlayState {
   char extraOverlayFile[kOverlayNameLength + 1];
+  int16_t extraOverlayMap;      // the map the file is attached to; -1 none
+  bool reapplyOverlayKeywords;  // apply the keyword lines on the next redraw (after a zoom)
   bool mapChangePending;
 };
 
 extern OverlayState overlayState;
 
+// Start-up values: no file attached, no keyword lines to apply again.
 void ResetOverlays();
 
 // Lines a cache holds in a largest free block of that many bytes: 802 above 65000, none below

@@ -8,12 +8,13 @@
 #include "display/display.h"
 #include "display/draw.h"
 #include "display/text.h"
-#include "frame/command/fields.h"
-#include "frame/command/settings.h"
-#include "frame/command/zones.h"
 #include "maps/overlays.h"
 #include "maps/projection.h"
 #include "maps/recordfields.h"
+#include "state/fields.h"
+#include "state/keywordcodes.h"
+#include "state/settings.h"
+#include "state/zonetable.h"
 #include "suntime/clock.h"
 #include "suntime/transforms.h"
 
@@ -108,7 +109,7 @@ void ApplyZone(const char* zoneField, PlaceRecord& record) {
     record.clockKind = ClockKind::ClockAndLabel;
     ++name;
   }
-  record.zoneIndex = static_cast<uint8_t>(command::FindZone(name));
+  record.zoneIndex = static_cast<uint8_t>(command::FindZoneEntry(name));
 }
 
 // The pixel of a place; on a rectangular map its longitude is brought into the map's window.

@@ -7,11 +7,11 @@
 
 #include "display/display.h"
 #include "display/draw.h"
-#include "frame/command/fields.h"
-#include "frame/command/interpreter.h"
 #include "maps/overlays.h"
 #include "maps/projection.h"
 #include "maps/recordfields.h"
+#include "state/fields.h"
+#include "state/keywordcodes.h"
 #include "suntime/transforms.h"
 #include "suntime/trig.h"
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "frame/command/zones.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
+#include "state/zonetable.h"
 #include "suntime/clock.h"
 
 namespace suntime {
@@ -44,6 +44,7 @@ int WeekdayIndex(double day) {
 
 void ResetClock() {
   clockState = ClockState{};
+  command::ResetClockZones();
   sunState = SunState{};
 }
 
@@ -85,8 +86,8 @@ void MoveDaylightDates() {
   for (int i = 1; i <= command::zoneTable.zoneCount; ++i) {
     MoveZoneDates(command::zoneTable.entries[i]);
   }
-  MoveZoneDates(clockState.displayZone);
-  MoveZoneDates(clockState.pcZone);
+  MoveZoneDates(command::zoneTable.displayZone);
+  MoveZoneDates(command::zoneTable.pcZone);
   clockState.daylightYear = clockState.currentYear;
 }
 
@@ -98,7 +99,7 @@ void InitClock() {
   clockState.pcZoneOffsetDays = 0;
   for (int pass = 0; pass < 2; ++pass) {
     clockState.pcZoneOffsetDays =
-        ZoneOffset(clockState.pcZone, ReadClock() - clockState.pcZoneOffsetDays);
+        ZoneOffset(command::zoneTable.pcZone, ReadClock() - clockState.pcZoneOffsetDays);
   }
   clockState.clockOffsetDays = 0;
   clockState.simHours = 0;
@@ -130,7 +131,7 @@ void UpdateMoments() {
   clockState.currentYear = YearOfMoment(clockState.gmtMoment);
   if (clockState.currentYear != clockState.daylightYear) MoveDaylightDates();
   clockState.displayMoment =
-      clockState.gmtMoment + ZoneOffset(clockState.displayZone, clockState.gmtMoment);
+      clockState.gmtMoment + ZoneOffset(command::zoneTable.displayZone, clockState.gmtMoment);
 }
 
 void AdvanceSimulation() {

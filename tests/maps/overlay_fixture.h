@@ -11,7 +11,6 @@
 #include "display/display.h"
 #include "display/screen_fixture.h"
 #include "display/text.h"
-#include "frame/command/settings.h"
 #include "frame/command/zones.h"
 #include "frame/heliomap.h"
 #include "maps/grid.h"
@@ -20,6 +19,9 @@
 #include "maps/overlays.h"
 #include "maps/places.h"
 #include "maps/projection.h"
+#include "state/passflags.h"
+#include "state/settings.h"
+#include "state/zonetable.h"
 #include "suntime/clock.h"
 #include "suntime/map_fixture.h"
 #include "suntime/trig.h"
@@ -96,7 +98,7 @@ class OverlayTest : public ::testing::Test {
   // One redraw as the main loop runs it, with no key typed.
   static void Redraw() {
     BeginPass();
-    frame::frameState.mapDrawn = false;
+    state::passFlags.mapDrawn = false;
     maps::DrawOverlays();
   }
 

@@ -57,11 +57,11 @@ TEST_F(OverlayTest, KeywordLinesApplyOnTheFirstRedrawOfAMapAndAfterAZoom) {
     if (!first) settings.showLines = s.userLines;
     first = false;
     command::commandState.mapNumber = s.map;
-    frame::frameState.reapplyOverlayKeywords = s.zoomBefore;
+    maps::overlayState.reapplyOverlayKeywords = s.zoomBefore;
     Redraw();
     EXPECT_EQ(settings.showLines, s.linesAfter) << s.step;
-    EXPECT_FALSE(frame::frameState.reapplyOverlayKeywords) << s.step;
-    EXPECT_TRUE(frame::frameState.mapDrawn) << s.step;
+    EXPECT_FALSE(maps::overlayState.reapplyOverlayKeywords) << s.step;
+    EXPECT_TRUE(state::passFlags.mapDrawn) << s.step;
     EXPECT_FALSE(maps::loadState.mapChanged) << s.step;
   }
 }
@@ -122,7 +122,7 @@ TEST_F(OverlayTest, TheStackHoldsTenFiles) {
   expected.push_back("");  // hmp1.dat, read at its end after its INCL line
   EXPECT_EQ(FirstPassLines(), expected);
   // the same with a file attached: one level less for the INCLs
-  frame::frameState.extraOverlayMap = 1;
+  maps::overlayState.extraOverlayMap = 1;
   std::snprintf(maps::overlayState.extraOverlayFile, sizeof maps::overlayState.extraOverlayFile,
                 "%s", "extra.dat");
   WriteText("extra.dat", "1 extra\r\n");
@@ -206,44 +206,44 @@ TEST_F(OverlayTest, AFirstLineNamingAZoneShowsTimesInIt) {
     command::DefineZone("ZONE EST EST -5");
     WriteText("hmp1.dat", c.file);
     Redraw();
-    EXPECT_STREQ(suntime::clockState.displayZone.zoneName, c.displayZone) << c.file;
+    EXPECT_STREQ(command::zoneTable.displayZone.zoneName, c.displayZone) << c.file;
   }
   // a map without overlay file keeps the display zone of the previous redraw
   WriteText("hmp1.dat", "EST\r\n");
   Redraw();
   std::filesystem::remove("hmp1.dat");
   Redraw();
-  EXPECT_STREQ(suntime::clockState.displayZone.zoneName, "EST");
+  EXPECT_STREQ(command::zoneTable.displayZone.zoneName, "EST");
 }
 
 TEST_F(OverlayTest, AKeyTypedWhileTheMapLoadsLeavesThePictureUnfinished) {
   WriteText("hmp1.dat", "CITY\r\n10 10 Somewhere\r\n");
   testing_support::TypeKeyDuringPass();
-  frame::frameState.mapDrawn = false;
+  state::passFlags.mapDrawn = false;
   maps::DrawOverlays();
-  EXPECT_FALSE(frame::frameState.mapDrawn);
+  EXPECT_FALSE(state::passFlags.mapDrawn);
   EXPECT_TRUE(maps::loadState.mapChanged);
   EXPECT_FALSE(command::commandState.settings.showCities) << "keyword lines were read";
   EXPECT_EQ(maps::placesState.placeCount, 0);
   Redraw();
-  EXPECT_TRUE(frame::frameState.mapDrawn);
+  EXPECT_TRUE(state::passFlags.mapDrawn);
   EXPECT_TRUE(command::commandState.settings.showCities) << "the map change was lost";
   EXPECT_EQ(maps::placesState.placeCount, 1);
 }
 
 TEST_F(OverlayTest, AnAttachedFileIsReadAfterTheMapsOwnAndLeavesNothingOpen) {
-  frame::frameState.extraOverlayMap = 1;
+  maps::overlayState.extraOverlayMap = 1;
   std::snprintf(maps::overlayState.extraOverlayFile, sizeof maps::overlayState.extraOverlayFile,
                 "%s", "extra.dat");
   WriteText("extra.dat", "1 extra\r\n");
   WriteText("hmp1.dat", "1 own\r\n");
   EXPECT_EQ(FirstPassLines(), (std::vector<std::string>{"1 own", "1 extra"}));
   // attached to another map: not read
-  frame::frameState.extraOverlayMap = 2;
+  maps::overlayState.extraOverlayMap = 2;
   EXPECT_EQ(FirstPassLines(), (std::vector<std::string>{"1 own"}));
   // without an overlay file of the map the attached file is not read either, and redraws do not
   // leave it open
-  frame::frameState.extraOverlayMap = 1;
+  maps::overlayState.extraOverlayMap = 1;
   std::filesystem::remove("hmp1.dat");
   EXPECT_EQ(FirstPassLines(), (std::vector<std::string>{}));
   for (int i = 0; i < platform::kMaxOpenFiles + 2; ++i) Redraw();

@@ -4,35 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/command/fields.h"
-#include "frame/command/numbers.h"
 #include "platform/system.h"
+#include "state/fields.h"
+#include "state/keywordcodes.h"
+#include "state/numbers.h"
+#include "suntime/clock.h"
 
 namespace command {
 
-ZoneTable zoneTable;
-
 namespace {
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// The decimal integer conversion of whole fields for the 16-bit calendar fields: an optional
-// sign and digits giving 0..65535; anything else gives 0.
-uint16_t IntegerOfField(const char* text) {
-  const char* p = text;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (!IsDigit(*p)) return 0;
-  long value = 0;
-  while (IsDigit(*p)) {
-    value = value * 10 + (*p++ - '0');
-    if (value > 65535) return 0;
-  }
-  if (*p != '\0' || (negative && value != 0)) return 0;
-  return static_cast<uint16_t>(value);
-}
 
 // Two-digit years: 0..45 are 2000..2045, 46..99 are 1946..1999.
 uint16_t FullYear(uint16_t year) {
@@ -98,20 +78,6 @@ void WriteZoneLine(int number, const suntime::TimeZone& zone) {
 
 }  // namespace
 
-void ResetZones() {
-  zoneTable = ZoneTable{};
-}
-
-void SetUpGmtZone() {
-  suntime::TimeZone& gmt = zoneTable.entries[0];
-  gmt = suntime::TimeZone{};
-  std::strcpy(gmt.zoneName, "GMT");
-  std::strcpy(gmt.standardLabel, "GMT");
-  std::strcpy(gmt.daylightLabel, "GMT");
-  suntime::clockState.pcZone = gmt;
-  suntime::clockState.displayZone = gmt;
-}
-
 void DefineZone(const char* text) {
   SplitFields(text);
   for (char* c = fields[2]; *c != '\0'; ++c) {
@@ -163,6 +129,11 @@ int16_t FindZone(const char* text) {
   return found;
 }
 
+namespace {
+// the overlay pass looks up the zones of its home-zone line and of its places through this
+[[maybe_unused]] const bool zoneFinderInstalled = (InstallZoneFinder(FindZone), true);
+}  // namespace
+
 void ReadEquinox(const char* text) {
   SplitFields(text);
   suntime::DateTimeFields date{};
@@ -178,8 +149,8 @@ void ReadEquinox(const char* text) {
 void ShowZones() {
   const int count = zoneTable.zoneCount;
   for (int i = 0; i <= count; ++i) WriteZoneLine(i, zoneTable.entries[i]);
-  WriteZoneLine(count + 1, suntime::clockState.pcZone);
-  WriteZoneLine(count + 2, suntime::clockState.displayZone);
+  WriteZoneLine(count + 1, zoneTable.pcZone);
+  WriteZoneLine(count + 2, zoneTable.displayZone);
 }
 
 }  // namespace command

@@ -1,5 +1,5 @@
-// Decimal real conversion.
-#include "frame/command/numbers.h"
+// Decimal real and integer conversions.
+#include "state/numbers.h"
 
 #include <charconv>
 #include <cstring>
@@ -53,6 +53,20 @@ double ParseReal(const char* text, int length) {
 
 double ParseReal(const char* text) {
   return ParseReal(text, static_cast<int>(std::strlen(text)));
+}
+
+uint16_t IntegerOfField(const char* text) {
+  const char* p = text;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (!IsDigit(*p)) return 0;
+  long value = 0;
+  while (IsDigit(*p)) {
+    value = value * 10 + (*p++ - '0');
+    if (value > 65535) return 0;
+  }
+  if (*p != '\0' || (negative && value != 0)) return 0;
+  return static_cast<uint16_t>(value);
 }
 
 }  // namespace command
