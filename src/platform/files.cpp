@@ -110,8 +110,11 @@ int OpenStream(File& file, const char* name, const char* how, bool text, bool wr
   }
   if (free < 0) return 4;
   const std::string path = ResolveName(name);
+  // Only regular files are files here: a folder, a FIFO or a device in place of one (a FIFO
+  // would block the open, a device give lines without end) counts as a file that cannot be
+  // opened.
   struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return 5;
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return 5;
   FILE* stream = std::fopen(path.c_str(), how);
   if (stream == nullptr) {
     if (errno == ENOENT) {

@@ -3,6 +3,8 @@
 #include "maps/overlays.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -106,6 +108,14 @@ TEST_F(OverlayTest, IncludedFilesFollowTheirInclLine) {
     for (const auto& [name, text] : c.files) WriteText(name, text);
     EXPECT_EQ(FirstPassLines(), c.lines) << c.name;
   }
+}
+
+// Outside input in place of a file: the INCL is skipped like that of a missing file.
+TEST_F(OverlayTest, AnInclOfAFifoOrADeviceIsSkipped) {
+  ASSERT_EQ(mkfifo("pipe.dat", 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", "zero.dat"), 0);
+  WriteText("hmp1.dat", "1 a\r\nINCL pipe.dat\r\nINCL zero.dat\r\nINCL .\r\n2 a\r\n");
+  EXPECT_EQ(FirstPassLines(), (std::vector<std::string>{"1 a", "2 a"}));
 }
 
 TEST_F(OverlayTest, TheStackHoldsTenFiles) {
