@@ -224,7 +224,7 @@ void HandlePlaceRecord(const char* line, int16_t& e) {
   const bool longitudeRead = FieldReal(command::fields[2], slot.longitude);
   if (!latitudeRead || !longitudeRead) return;
   PlaceRecord record{};
-  const int after = JoinName(record.label, sizeof record.label);
+  const int after = JoinName(record.label, kPlaceNameLength + 1);  // at most 80 characters
   std::snprintf(slot.name, sizeof slot.name, "%s", record.label);
   record.colour = 7;
   record.font = 2;
