@@ -19,8 +19,8 @@ void InstallZoneFinder(ZoneFinder finder) {
 }
 
 uint8_t InterpretKeywordLine(const char* line, bool apply) {
-  return keywordLineInterpreter != nullptr ? keywordLineInterpreter(line, apply)
-                                           : keyword::NotKeyword;
+  if (keywordLineInterpreter == nullptr) return keyword::NotKeyword;
+  return keywordLineInterpreter(line, apply);
 }
 
 int16_t FindZoneEntry(const char* name) {
