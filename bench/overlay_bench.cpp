@@ -1,6 +1,7 @@
 // The whole overlay pass (map loading, drawing records, grid, places) on the shipped world map
-// at 640x480: with a realistic place file of capitals and large cities with clocks, with a file
-// of 800 places, and with no overlay file (the map loading alone, for comparison). Every
+// at 640x480: with a place file of capitals and large cities with clocks, with a file of 800
+// places, with the shipped data/hmp1.dat, and with no overlay file (the map loading alone, for
+// comparison). Every
 // iteration is a redraw after a map change, so the keyword lines are applied each time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -159,6 +160,8 @@ bool Prepare() {
   std::ofstream world("world.dat", std::ios::binary);
   world << "UK\r\nCITY\r\nMARK\r\nLINE 30\r\n" << kZones;
   for (const char* city : kCities) world << city << "\r\n";
+  std::filesystem::copy_file(HELIOMAP_SOURCE_DIR "/data/hmp1.dat", "shipped.dat",
+                             std::filesystem::copy_options::overwrite_existing);
   std::ofstream many("many.dat", std::ios::binary);
   many << "CITY\r\nMARK\r\n" << kZones;
   for (int i = 0; i < 800; ++i) {
@@ -205,7 +208,7 @@ void BM_OverlayPass(benchmark::State& state) {
     state.SkipWithError("the shipped world map could not be prepared");
     return;
   }
-  const char* sources[] = {nullptr, "world.dat", "many.dat"};
+  const char* sources[] = {nullptr, "world.dat", "many.dat", "shipped.dat"};
   const char* source = sources[state.range(0)];
   std::filesystem::remove("hmp1.dat");
   if (source != nullptr) std::filesystem::copy_file(source, "hmp1.dat");
@@ -223,6 +226,6 @@ void BM_OverlayPass(benchmark::State& state) {
   state.SetLabel(std::string(source == nullptr ? "no overlay file" : source) + ", " +
                  std::to_string(places) + " places drawn");
 }
-BENCHMARK(BM_OverlayPass)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlayPass)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,7 +7,7 @@ Runs HELIOMAP headless on each map (SHOWMN and the map's place file), then count
 names and the map label), how many of its glyph pixels fall on map pixels that are unlit.
 Only those pixels show: a lit glyph pixel on lit ground changes nothing, in the night half
 and, inverted with its ground, in the daylight half alike."""
-import os, subprocess, sys
+import os, re, subprocess, sys
 HELIOMAP, FOLDER = sys.argv[1], sys.argv[2]
 font = open(os.path.join(FOLDER, "8x8.fon"), "rb").read()
 font0 = open(os.path.join(FOLDER, "14x9.fon"), "rb").read()
@@ -54,7 +54,9 @@ def visible(get, w, h, x, y, f, text):
     return shown, total
 
 print("map  lit%   labels  unreadable(<50%)  glyph px shown  map label shown")
-for n in range(1, 11):
+import glob
+maps = sorted(int(re.search(r'MAP(\d+)\.MCG', f, re.I).group(1)) for f in glob.glob(os.path.join(FOLDER, '*.MCG')))
+for n in maps:
     out = run(n, ["HIDEMN", "NOCITY", "NOMARK"])
     w, h, bare = pbm(os.path.join(out, "frame-0002.pbm"))
     lit = sum(bare(x, y) for y in range(1, h - 1) for x in range(1, w - 1)) / ((w - 2) * (h - 2))
