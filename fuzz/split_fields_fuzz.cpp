@@ -5,7 +5,7 @@
 #include <string>
 
 #include "command_fuzz_support.h"
-#include "frame/command/fields.h"
+#include "state/fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

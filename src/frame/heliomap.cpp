@@ -12,6 +12,7 @@
 #include "frame/keys.h"
 #include "frame/keys/scanner.h"
 #include "maps/catalog.h"
+#include "maps/grid.h"
 #include "maps/loadmap.h"
 #include "maps/measure.h"
 #include "maps/overlays.h"
@@ -124,6 +125,8 @@ void StartUp() {
   maps::ResetPlaces();
   maps::ResetCatalog();
   maps::ResetMeasure();
+  maps::ResetOverlays();
+  maps::ResetGrid();
   // step 3: every file the program opens is opened for reading only; the files service
   // opens read-only unless asked otherwise.
   display::StartDisplay();
@@ -132,9 +135,9 @@ void StartUp() {
   suntime::BuildTrigTables();
   command::commandState.settings = command::kInitialSettings;
   command::commandState.zoomReinit = false;
-  frameState.reapplyOverlayKeywords = false;
+  maps::overlayState.reapplyOverlayKeywords = false;
   command::commandState.fastShading = platform::CoprocessorType() == platform::Coprocessor::None;
-  frameState.extraOverlayMap = -1;
+  maps::overlayState.extraOverlayMap = -1;
   command::commandState.mapNumber = 1;
   command::commandState.mainMapNumber = 1;
   command::SetUpGmtZone();
@@ -189,7 +192,6 @@ void MainLoop() {
 void ResetFrame() {
   frameState = FrameState{};
   state::ResetPassFlags();
-  frameState.extraOverlayMap = -1;
   previousExitProc = nullptr;
 }
 

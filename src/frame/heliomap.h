@@ -7,10 +7,7 @@
 namespace frame {
 
 struct FrameState {
-  char key;                     // last key of the pass; an extended key as its scan code
-  bool reapplyOverlayKeywords;  // the overlay pass's flag
-  int16_t extraOverlayMap;      // map to which an extra overlay file is attached; -1 none
-  char extraOverlayFile[21];    // the name of that file, read first when that map is drawn
+  char key;  // last key of the pass; an extended key as its scan code
 };
 
 extern FrameState frameState;

@@ -8,6 +8,7 @@
 #include "frame/keys/prompts.h"
 #include "maps/maplist.h"
 #include "maps/measure.h"
+#include "maps/overlays.h"
 #include "maps/zoom.h"
 #include "state/passflags.h"
 #include "suntime/clock.h"
@@ -40,7 +41,7 @@ void HandleKey(char key) {
     case 'Z':
     case 'z':
       maps::Zoom();
-      frameState.reapplyOverlayKeywords = true;
+      maps::overlayState.reapplyOverlayKeywords = true;
       break;
     case 'S':
     case 's':

@@ -27,6 +27,15 @@ int16_t LimitedRound(double value) {
   return static_cast<int16_t>(RoundHalfEven(value));
 }
 
+// A longitude from outside input may be so large that taking 360 away leaves it unchanged,
+// or would take millions of turns: such a value first loses its whole turns at once. The
+// longitudes of real places never come near this bound, so their turns stay exact.
+constexpr double kFarLongitude = 1.0e6;
+
+void ReduceFarLongitude(double& lon) {
+  if (std::fabs(lon) > kFarLongitude) lon = std::fmod(lon, 360.0);
+}
+
 int16_t LimitTo(int16_t value, int16_t high) {
   if (value < 0) return 0;
   return value > high ? high : value;
@@ -35,11 +44,13 @@ int16_t LimitTo(int16_t value, int16_t high) {
 }  // namespace
 
 void WrapLongitude(double& lon) {
+  ReduceFarLongitude(lon);
   while (lon > maps::projection.longWindowHigh) lon -= 360.0;
   while (lon < maps::projection.longWindowLow) lon += 360.0;
 }
 
 void NormalizeLongitude(double& lon) {
+  ReduceFarLongitude(lon);
   while (lon > 180.0) lon -= 360.0;
   while (lon < -180.0) lon += 360.0;
 }

@@ -1,5 +1,5 @@
 // The number attached to a keyword and the split of a text into fields.
-#include "frame/command/fields.h"
+#include "state/fields.h"
 
 #include <gtest/gtest.h>
 

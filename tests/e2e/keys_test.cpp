@@ -83,7 +83,7 @@ TEST(KeyCommands, TimeStepNumberForms) {
   for (const auto& c : cases) {
     TempFolder folder;
     const RunResult run =
-        RunKeys(folder, std::string("frame 2\nkey f\nline ") + c.answer + "\n", 4);
+        RunKeys(folder, std::string("frame 2\nkey f\nline ") + c.answer + "\n", 5);
     EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
     const std::vector<std::string> moments = ShownMoments(folder);
     ASSERT_FALSE(moments.empty()) << c.answer;
@@ -94,7 +94,7 @@ TEST(KeyCommands, TimeStepNumberForms) {
 TEST(KeyCommands, CycleIntervalSpacesTheCycles) {
   TempFolder folder;
   // Shift-F2 is the interval key "U"
-  const RunResult run = RunKeys(folder, "frame 2\nkey S-F2\nline 5\n", 6);
+  const RunResult run = RunKeys(folder, "frame 2\nkey S-F2\nline 5\n", 7);
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   const std::vector<std::string> moments = ShownMoments(folder);
   ASSERT_GE(moments.size(), 3u);
@@ -120,7 +120,7 @@ TEST(KeyCommands, DateQuestionYears) {
   };
   for (const auto& c : cases) {
     TempFolder folder;
-    const RunResult run = RunKeys(folder, std::string("frame 2\nkey T\n") + c.lines, 4);
+    const RunResult run = RunKeys(folder, std::string("frame 2\nkey T\n") + c.lines, 5);
     EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
     const std::vector<std::string> moments = ShownMoments(folder);
     ASSERT_FALSE(moments.empty()) << c.lines;

@@ -85,8 +85,7 @@ struct Moment {
   const char* shown;  // the information line's moment in Tokyo's zone
 };
 
-// Needs the overlay pass with its places and clocks; enable the test when it has landed.
-TEST(ShippedPlaces, DISABLED_WorldMapShowsCitiesWithClocksRightInJanuaryAndJuly) {
+TEST(ShippedPlaces, WorldMapShowsCitiesWithClocksRightInJanuaryAndJuly) {
   const Moment moments[] = {{"2026-01-15 12:00:00", 2026, 1, 15, 12, "26/01/15 21:00:00 JST"},
                             {"2026-07-15 03:30:00", 2026, 7, 15, 3, "26/07/15 12:30:00 JST"}};
   for (const Moment& m : moments) {

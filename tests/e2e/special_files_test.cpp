@@ -44,7 +44,7 @@ TEST(SpecialFiles, APipeOrADeviceInPlaceOfAFileNeverHoldsHeliomap) {
       fs::create_symlink("/dev/zero", folder.File(c.name));
     }
     fs::create_directories(folder.File("out"));
-    folder.Write(".script", "frame 3\nkey Esc\n");  // the status line is drawn by then
+    folder.Write(".script", "frame 4\nkey Esc\n");  // the status line is drawn by then
     RunOptions options;
     options.timeoutMs = 20000;
     const RunResult run =

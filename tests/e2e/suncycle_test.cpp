@@ -30,21 +30,22 @@ std::vector<std::string> TextLines(const TempFolder& folder, const std::string& 
   return lines;
 }
 
-// frame-0001 is start-up's blank frame, frame-0002 the bare map, frame-0003 the first cycle.
-constexpr const char* kFirstCycle = "out/frame-0003";
+// frame-0001 is start-up's blank frame, frame-0002 the bare map, frame-0003 the finished
+// picture of the overlay pass, frame-0004 the first cycle.
+constexpr const char* kFirstCycle = "out/frame-0004";
 
 TEST(SunCycle, InformationLineHoldsSunAndMoment) {
   TempFolder folder;
   WriteBlankWorld(folder);
   const RunResult run =
-      RunHeadless(folder, "frame 3\nkey Esc\n", {}, {"HELIOMAP_CLOCK=2000-03-20 07:35:00"});
+      RunHeadless(folder, "frame 4\nkey Esc\n", {}, {"HELIOMAP_CLOCK=2000-03-20 07:35:00"});
   ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
   const std::vector<std::string> texts = TextLines(folder, std::string(kFirstCycle) + ".txt");
   ASSERT_EQ(texts.size(), 2u);
-  // x y font text: centred, font 2 on a CGA screen, the sun line on the last text row; the
-  // observer is still nowhere in particular (latitude and longitude 0), with no place name
+  // x y font text: centred, font 2 on a CGA screen, the sun line on the last text row; without
+  // an overlay file the observer is nowhere in particular (latitude and longitude 0)
   EXPECT_EQ(texts[0], "100 191 2  Sun Lat/Long=   0.00N  68.13E   00/03/20 07:35:00 GMT ");
-  EXPECT_EQ(texts[1], "108 183 2   Sun rise/set=06:04/18:11  Sun Az/El=  90.00  21.87 ");
+  EXPECT_EQ(texts[1], "80 183 2  nowhere Sun rise/set=06:04/18:11  Sun Az/El=  90.00  21.87 ");
 }
 
 TEST(SunCycle, TimeAndNoneKeywordsChooseTheText) {
@@ -59,29 +60,33 @@ TEST(SunCycle, TimeAndNoneKeywordsChooseTheText) {
   for (const auto& c : cases) {
     TempFolder folder;
     WriteBlankWorld(folder);
-    const RunResult run = RunHeadless(folder, "frame 3\nkey Esc\n", {c.keyword},
+    const RunResult run = RunHeadless(folder, "frame 4\nkey Esc\n", {c.keyword},
                                       {"HELIOMAP_CLOCK=2000-06-21 12:00:00"});
     ASSERT_EQ(run.exitCode, 0) << c.keyword;
     EXPECT_EQ(TextLines(folder, std::string(kFirstCycle) + ".txt"), c.texts) << c.keyword;
   }
 }
 
+// heliomap.dat is also the overlay file of a map without one of its own, and an overlay file's
+// keywords apply when its map is first drawn; so the map here has its own overlay file, and
+// the last case shows heliomap.dat's keywords taking effect again as the map's overlay.
 TEST(SunCycle, CommandLineWordsOverrideHeliomapDat) {
   const struct {
     const char* file;
     std::vector<std::string> words;
+    bool ownOverlay;
     size_t texts;
   } cases[] = {
-      {"NONE\r\n", {}, 0},
-      {"NONE\r\n", {"TIME"}, 1},
-      {"TIME\r\n", {"FULL"}, 2},
-      {"TIME\r\nFULL\r\n", {"NONE"}, 0},
+      {"NONE\r\n", {}, true, 0},        {"NONE\r\n", {"TIME"}, true, 1},
+      {"TIME\r\n", {"FULL"}, true, 2},  {"TIME\r\nFULL\r\n", {"NONE"}, true, 0},
+      {"NONE\r\n", {"TIME"}, false, 0},
   };
   for (const auto& c : cases) {
     TempFolder folder;
     WriteBlankWorld(folder);
     folder.Write("heliomap.dat", c.file);
-    const RunResult run = RunHeadless(folder, "frame 3\nkey Esc\n", c.words);
+    if (c.ownOverlay) folder.Write("hmp1.dat", "");
+    const RunResult run = RunHeadless(folder, "frame 4\nkey Esc\n", c.words);
     ASSERT_EQ(run.exitCode, 0) << c.file;
     EXPECT_EQ(TextLines(folder, std::string(kFirstCycle) + ".txt").size(), c.texts) << c.file;
   }
@@ -99,7 +104,7 @@ Shading RunShading(const std::string& clock, const std::vector<std::string>& key
   std::vector<std::string> args = keywords;
   args.push_back("NONE");
   const RunResult run =
-      RunHeadless(folder, "frame 3\nkey Esc\n", args, {"HELIOMAP_CLOCK=" + clock});
+      RunHeadless(folder, "frame 4\nkey Esc\n", args, {"HELIOMAP_CLOCK=" + clock});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   Shading s;
   EXPECT_TRUE(ReadFrame(folder.File("out/frame-0002.pbm"), s.bare));

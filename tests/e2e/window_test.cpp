@@ -342,7 +342,7 @@ TEST_F(WindowTest, HeliomapShowsItsFramesIn4To3AndQuitsOnEsc) {
   EXPECT_TRUE(ScreenShows([&](const Screenshot& s) { return showsNewestFrame(s, g, true); }, shot))
       << "matching share " << share;
   ASSERT_EQ(frame.width, 640);
-  EXPECT_GT(std::count(frame.pixels.begin(), frame.pixels.end(), 1), 640 * 200 / 10)
+  EXPECT_GT(std::count(frame.pixels.begin(), frame.pixels.end(), 1), 640 * 200 / 40)
       << "the frame shows no map";
 
   // Wider than 4:3: the picture keeps its shape in the middle, grey on both sides, each

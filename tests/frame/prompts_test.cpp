@@ -11,6 +11,7 @@
 #include "command/command_fixture.h"
 #include "frame/command/interpreter.h"
 #include "frame/heliomap.h"
+#include "maps/overlays.h"
 #include "platform/system.h"
 #include "platform/textscreen.h"
 #include "state/settings.h"
@@ -101,19 +102,19 @@ TEST_F(PromptTest, InclAttachesAnExtraOverlayFileToTheCurrentMap) {
   std::ofstream("Extra.dat") << "REM extra\r\n";
   command::commandState.mapNumber = 5;
   EXPECT_EQ(Type("INCL extra.dat"), keyword::Incl);
-  EXPECT_EQ(frame::frameState.extraOverlayMap, 5);
-  EXPECT_STREQ(frame::frameState.extraOverlayFile, "extra.dat");
+  EXPECT_EQ(maps::overlayState.extraOverlayMap, 5);
+  EXPECT_STREQ(maps::overlayState.extraOverlayFile, "extra.dat");
   Type("INCL");
-  EXPECT_EQ(frame::frameState.extraOverlayMap, -1);
+  EXPECT_EQ(maps::overlayState.extraOverlayMap, -1);
   Type("INCL extra.dat");
   Type("INCL missing.dat");
-  EXPECT_EQ(frame::frameState.extraOverlayMap, -1);
+  EXPECT_EQ(maps::overlayState.extraOverlayMap, -1);
   Type("INCL/extra.dat");
-  EXPECT_EQ(frame::frameState.extraOverlayMap, 5);
+  EXPECT_EQ(maps::overlayState.extraOverlayMap, 5);
   const std::string longName = "INCL " + std::string(30, 'x');
   Type(longName.c_str());
-  EXPECT_EQ(frame::frameState.extraOverlayMap, -1);
-  EXPECT_EQ(std::strlen(frame::frameState.extraOverlayFile), 20u);
+  EXPECT_EQ(maps::overlayState.extraOverlayMap, -1);
+  EXPECT_EQ(std::strlen(maps::overlayState.extraOverlayFile), 20u);
 }
 
 TEST(DateQuestion, TwoDigitYears) {

@@ -95,6 +95,26 @@ TEST_F(FilesTest, RecordsReadWriteSeekSizeTruncate) {
   EXPECT_EQ(got, 2u);
 }
 
+// A FIFO would block the open until a writer came, a device would give lines without end.
+TEST_F(FilesTest, OnlyRegularFilesOpen) {
+  testing_support::WorkingFolder folder;
+  ASSERT_EQ(mkfifo("pipe.dat", 0600), 0);
+  std::filesystem::create_directory("folder.dat");
+  ASSERT_EQ(symlink("/dev/zero", "zero.dat"), 0);
+  Write("plain.dat", "x\r\n");
+  const struct {
+    const char* name;
+    int error;
+  } cases[] = {{"pipe.dat", 5}, {"folder.dat", 5}, {"zero.dat", 5}, {"plain.dat", 0}};
+  for (const auto& c : cases) {
+    platform::File file;
+    EXPECT_EQ(platform::OpenTextFile(file, c.name), c.error) << c.name;
+    EXPECT_EQ(platform::OpenFile(file, c.name, platform::FileMode::ReadOnly, 128), c.error)
+        << c.name;
+    platform::CloseAllFiles();
+  }
+}
+
 TEST_F(FilesTest, TooManyOpenFiles) {
   Write("A.TXT", "a");
   std::vector<platform::File> files(platform::kMaxOpenFiles);

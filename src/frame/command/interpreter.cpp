@@ -7,12 +7,12 @@
 #include <numbers>
 
 #include "display/display.h"
-#include "frame/command/fields.h"
 #include "frame/command/zones.h"
 #include "frame/help/help.h"
 #include "maps/maplist.h"
 #include "platform/system.h"
 #include "platform/textscreen.h"
+#include "state/fields.h"
 #include "state/settings.h"
 #include "suntime/clock.h"
 
@@ -247,11 +247,18 @@ void ApplyClineKeyword() {
 
 [[maybe_unused]] const bool clineResetInstalled =
     (InstallSpecialLineReset(ApplyClineKeyword), true);
+[[maybe_unused]] const bool keywordLinesInstalled =
+    (InstallKeywordLineInterpreter(InterpretKeywordText), true);
 
 }  // namespace
 
 void SetParameter(const char* text) {
   std::snprintf(parameter, sizeof parameter, "%s", text);
+}
+
+uint8_t InterpretKeywordText(const char* text, bool apply) {
+  SetParameter(text);
+  return InterpretKeyword(apply);
 }
 
 const char* KeywordText(uint8_t code) {

@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/command/fields.h"
 #include "frame/command/localzone.h"
 #include "platform/system.h"
+#include "state/fields.h"
+#include "state/keywordcodes.h"
 #include "state/numbers.h"
 #include "suntime/clock.h"
 
@@ -141,6 +142,11 @@ int16_t FindZone(const char* text) {
   if (found == 0 && std::strcmp(name, kLocalZoneName) == 0) found = DefineLocalZone();
   return found;
 }
+
+namespace {
+// the overlay pass looks up the zones of its home-zone line and of its places through this
+[[maybe_unused]] const bool zoneFinderInstalled = (InstallZoneFinder(FindZone), true);
+}  // namespace
 
 void ReadEquinox(const char* text) {
   SplitFields(text);

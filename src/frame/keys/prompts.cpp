@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "display/display.h"
-#include "frame/command/fields.h"
 #include "frame/command/interpreter.h"
 #include "frame/heliomap.h"
 #include "frame/keys/scanner.h"
+#include "maps/overlays.h"
 #include "platform/files.h"
 #include "platform/textscreen.h"
+#include "state/fields.h"
 #include "state/passflags.h"
 #include "state/settings.h"
 #include "state/zonetable.h"
@@ -30,14 +31,15 @@ void Write(const char* text) {
 }
 
 void AttachExtraOverlay() {
-  frameState.extraOverlayMap = -1;
+  maps::overlayState.extraOverlayMap = -1;
   command::SplitFields(command::parameter);
-  std::memcpy(frameState.extraOverlayFile, command::fields[2], sizeof frameState.extraOverlayFile);
-  if (frameState.extraOverlayFile[0] == '\0') return;
+  std::memcpy(maps::overlayState.extraOverlayFile, command::fields[2],
+              sizeof maps::overlayState.extraOverlayFile);
+  if (maps::overlayState.extraOverlayFile[0] == '\0') return;
   platform::File file;
-  if (platform::OpenTextFile(file, frameState.extraOverlayFile) != 0) return;
+  if (platform::OpenTextFile(file, maps::overlayState.extraOverlayFile) != 0) return;
   platform::CloseFile(file);
-  frameState.extraOverlayMap = command::commandState.mapNumber;
+  maps::overlayState.extraOverlayMap = command::commandState.mapNumber;
 }
 
 // Reads one number of the date line into a field, keeping where it ended.

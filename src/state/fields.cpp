@@ -1,5 +1,5 @@
 // The number of a keyword and the field split shared by keywords, prompts and overlay lines.
-#include "frame/command/fields.h"
+#include "state/fields.h"
 
 #include <charconv>
 #include <cmath>
