@@ -49,6 +49,7 @@ void InitPlatform(int argc, char** argv, const char* programName) {
   }
   if (const char* out = std::getenv("HELIOMAP_OUT")) {
     std::snprintf(core.outFolder, sizeof core.outFolder, "%s", out);
+    CheckOutputFolder();
   }
   if (const char* snap = std::getenv("HELIOMAP_SNAPSHOT")) {
     std::snprintf(core.snapshotPath, sizeof core.snapshotPath, "%s", snap);
@@ -103,7 +104,8 @@ void RunError(int code) {
 }
 
 void ExitProcess(int code) {
-  FinishOutputs();
+  // a run that ended well but could not leave its snapshot has not done what it was asked
+  if (!FinishOutputs() && code == 0) code = kOutputFailureCode;
   CloseAllFiles();
   if (core.backend != nullptr) core.backend->shutdown();
   std::fflush(stdout);

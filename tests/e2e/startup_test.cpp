@@ -93,8 +93,8 @@ TEST(Shutdown, CtrlCActsAsCtrlBreakWithCode255AndNoReport) {
   TempFolder folder;
   folder.Write("HMCONFIG.DAT", ConfigFor("CGA"));
   for (const char* font : {"14x9.fon", "8x9.fon", "8x8.fon", "4x6.fon"}) folder.CopyData(font);
-  const RunResult run =
-      e2e::Run(HELIOMAP_EXE, folder, {"HELIOMAP_VIDEO=headless", "HELIOMAP_MAX_FRAMES=0"}, {}, 300);
+  const RunResult run = e2e::Run(
+      HELIOMAP_EXE, folder, {"HELIOMAP_VIDEO=headless", "HELIOMAP_MAX_FRAMES=100000000"}, {}, 300);
   EXPECT_EQ(run.exitCode, 255);
   EXPECT_EQ(run.output.find("Abnormal end"), std::string::npos) << run.output;
 }
