@@ -104,7 +104,8 @@ void CloseOutputFile(FILE* f, const char* path);
 int MaxFramesSetting(int defaultFrames);
 [[noreturn]] void ExitProcess(int code);
 void CheckBreak();
-// "YYYY-MM-DD HH:MM:SS" as local seconds since 1970-01-01 00:00; false when malformed.
+// "YYYY-MM-DD HH:MM:SS" as local seconds since 1970-01-01 00:00; false when malformed or
+// outside the years 1945..2099 that the calendar supports.
 bool ParseClockSetting(const char* text, int64_t& localSeconds);
 int64_t HostLocalSeconds();
 

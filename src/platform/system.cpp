@@ -57,7 +57,9 @@ void InitPlatform(int argc, char** argv, const char* programName) {
   core.clockBaseSeconds = HostLocalSeconds();
   if (const char* clock = std::getenv("HELIOMAP_CLOCK")) {
     if (!ParseClockSetting(clock, core.clockBaseSeconds)) {
-      std::fprintf(stderr, "%s: HELIOMAP_CLOCK must be 'YYYY-MM-DD HH:MM:SS', not '%s'\n",
+      std::fprintf(stderr,
+                   "%s: HELIOMAP_CLOCK must be 'YYYY-MM-DD HH:MM:SS' from 1945-01-01 00:00:00 "
+                   "to 2099-12-31 23:59:59, the years the calendar supports, not '%s'\n",
                    programName, clock);
       std::exit(2);
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
@@ -102,6 +103,48 @@ TEST_F(HeadlessTest, ClockRunsOverMidnightIntoTheNextMonth) {
   EXPECT_EQ(t.month, 1);
   EXPECT_EQ(t.day, 1);
   EXPECT_EQ(t.hour, 0);
+}
+
+TEST_F(HeadlessTest, ClockSettingTakesExactlyTheCalendarsYears) {
+  const struct {
+    const char* setting;
+    bool taken;
+  } cases[] = {
+      {"1945-01-01 00:00:00", true},  {"2099-12-31 23:59:59", true},
+      {"1969-12-31 23:00:00", true},  {"1944-12-31 23:59:59", false},
+      {"2100-01-01 00:00:00", false}, {"1900-01-01 00:00:00", false},
+      {"2001-02-29 00:00:00", false}, {"2000-02-29 00:00:00", true},
+  };
+  for (const auto& c : cases) {
+    int64_t seconds = 0;
+    EXPECT_EQ(platform::ParseClockSetting(c.setting, seconds), c.taken) << c.setting;
+  }
+}
+
+TEST_F(HeadlessTest, ClockBefore1970KeepsItsDateAndTime) {
+  // seconds before 1970 are negative; each belongs to the day it falls in
+  const struct {
+    const char* setting;
+    int year, month, day, weekday, hour, minute, second;
+  } cases[] = {
+      {"1969-12-31 23:00:00", 1969, 12, 31, 3, 23, 0, 0},
+      {"1969-12-31 00:00:00", 1969, 12, 31, 3, 0, 0, 0},
+      {"1945-01-01 00:00:00", 1945, 1, 1, 1, 0, 0, 0},
+      {"1960-02-29 12:34:56", 1960, 2, 29, 1, 12, 34, 56},
+  };
+  for (const auto& c : cases) {
+    Start("", c.setting);
+    const platform::DateTime t = platform::GetDateTime();
+    EXPECT_EQ(t.year, c.year) << c.setting;
+    EXPECT_EQ(t.month, c.month) << c.setting;
+    EXPECT_EQ(t.day, c.day) << c.setting;
+    EXPECT_EQ(t.dayOfWeek, c.weekday) << c.setting;
+    EXPECT_EQ(t.hour * 3600 + t.minute * 60 + t.second, c.hour * 3600 + c.minute * 60 + c.second)
+        << c.setting;
+    EXPECT_NEAR(platform::TimerTicks(), (c.hour * 3600 + c.minute * 60 + c.second) * 18.2065, 2)
+        << c.setting;
+    TearDown();
+  }
 }
 
 TEST_F(HeadlessTest, LineInputWithEditing) {

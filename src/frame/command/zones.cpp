@@ -1,8 +1,10 @@
 // The zone table: zone definitions, the lookup by name, equinox dates and the zone list.
 #include "frame/command/zones.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "frame/command/fields.h"
 #include "frame/command/numbers.h"
@@ -14,24 +16,36 @@ ZoneTable zoneTable;
 
 namespace {
 
+// A zone is at most a day away from GMT. A larger offset is no place on the earth, and it
+// would carry every moment shown in that zone out of the calendar.
+constexpr double kMaxZoneOffsetHours = 24.0;
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
 // The decimal integer conversion of whole fields for the 16-bit calendar fields: an optional
 // sign and digits giving 0..65535; anything else gives 0.
-uint16_t IntegerOfField(const char* text) {
-  const char* p = text;
+uint16_t IntegerOfField(std::string_view text) {
+  size_t i = 0;
   bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (!IsDigit(*p)) return 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size() || !IsDigit(text[i])) return 0;
   long value = 0;
-  while (IsDigit(*p)) {
-    value = value * 10 + (*p++ - '0');
+  while (i < text.size() && IsDigit(text[i])) {
+    value = value * 10 + (text[i++] - '0');
     if (value > 65535) return 0;
   }
-  if (*p != '\0' || (negative && value != 0)) return 0;
+  if (i != text.size() || (negative && value != 0)) return 0;
   return static_cast<uint16_t>(value);
+}
+
+double RealOfField(int f) {
+  return ParseReal(fields[f].text, fields[f].length);
+}
+
+bool TakenAsOffset(double hours) {
+  return std::fabs(hours) <= kMaxZoneOffsetHours;
 }
 
 // Two-digit years: 0..45 are 2000..2045, 46..99 are 1946..1999.
@@ -45,9 +59,9 @@ bool HasCalendarMonth(const suntime::DateTimeFields& date) {
 }
 
 // Stores text cut to the 7 characters that names and labels hold.
-void CopyCut(char* target, const char* text) {
+void CopyCut(char* target, std::string_view text) {
   size_t length = 0;
-  while (length < kZoneNameLength && text[length] != '\0') {
+  while (length < kZoneNameLength && length < text.size()) {
     target[length] = text[length];
     ++length;
   }
@@ -68,7 +82,7 @@ suntime::Moment ReadDateGroup(int& field) {
   uint16_t values[6] = {};  // year, month, day, hours, minutes, seconds
   for (int taken = 0; taken < 6 && field <= kFieldCount; ++taken, ++field) {
     if (taken > 0 && fieldSeparators[field] == ' ') break;
-    values[taken] = IntegerOfField(fields[field]);
+    values[taken] = IntegerOfField(FieldText(field));
   }
   suntime::DateTimeFields date{};
   date.year = FullYear(values[0]);
@@ -114,34 +128,40 @@ void SetUpGmtZone() {
 
 void DefineZone(const char* text) {
   SplitFields(text);
-  for (char* c = fields[2]; *c != '\0'; ++c) {
-    if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+  Field& name = fields[2];
+  for (int i = 0; i < name.length; ++i) {
+    char& c = name.text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+  const bool hasDaylight = fields[5].length > 0;
+  const double standardOffset = RealOfField(4);
+  const double daylightOffset = hasDaylight ? RealOfField(6) : standardOffset;
+  // a line with an impossible offset defines nothing and leaves any zone of that name as it was
+  if (!TakenAsOffset(standardOffset) || !TakenAsOffset(daylightOffset)) return;
   int entry = 0;
   for (int i = 1; i <= zoneTable.zoneCount; ++i) {
-    if (std::strcmp(zoneTable.entries[i].zoneName, fields[2]) == 0) entry = i;
+    if (std::string_view(zoneTable.entries[i].zoneName) == FieldText(2)) entry = i;
   }
   if (entry == 0) {
     if (zoneTable.zoneCount < kMaxZones) ++zoneTable.zoneCount;
     entry = zoneTable.zoneCount;
   }
   suntime::TimeZone& zone = zoneTable.entries[entry];
-  CopyCut(zone.zoneName, fields[2]);
-  CopyCut(zone.standardLabel, fields[3]);
-  CopyCut(zone.daylightLabel, fields[5]);
-  zone.standardOffset = ParseReal(fields[4]);
+  CopyCut(zone.zoneName, FieldText(2));
+  CopyCut(zone.standardLabel, FieldText(3));
+  CopyCut(zone.daylightLabel, FieldText(5));
+  zone.standardOffset = standardOffset;
   // equally long labels keep the information line from jumping when daylight time starts
-  const size_t standardLength = std::strlen(fields[3]);
-  const size_t daylightLength = std::strlen(fields[5]);
+  const size_t standardLength = fields[3].length;
+  const size_t daylightLength = fields[5].length;
   if (standardLength > daylightLength) PadLabel(zone.daylightLabel, standardLength);
   if (daylightLength > standardLength) PadLabel(zone.standardLabel, daylightLength);
-  if (fields[5][0] == '\0') {
+  zone.daylightOffset = daylightOffset;
+  if (!hasDaylight) {
     zone.daylightStart = 0;
     zone.daylightEnd = 0;
-    zone.daylightOffset = zone.standardOffset;
     return;
   }
-  zone.daylightOffset = ParseReal(fields[6]);
   int field = 7;
   zone.daylightStart = ReadDateGroup(field);
   zone.daylightEnd = ReadDateGroup(field);
@@ -166,12 +186,12 @@ int16_t FindZone(const char* text) {
 void ReadEquinox(const char* text) {
   SplitFields(text);
   suntime::DateTimeFields date{};
-  date.year = FullYear(IntegerOfField(fields[2]));
-  date.month = IntegerOfField(fields[3]);
-  date.day = IntegerOfField(fields[4]);
-  date.hours = IntegerOfField(fields[5]);
-  date.minutes = IntegerOfField(fields[6]);
-  date.seconds = IntegerOfField(fields[7]);
+  date.year = FullYear(IntegerOfField(FieldText(2)));
+  date.month = IntegerOfField(FieldText(3));
+  date.day = IntegerOfField(FieldText(4));
+  date.hours = IntegerOfField(FieldText(5));
+  date.minutes = IntegerOfField(FieldText(6));
+  date.seconds = IntegerOfField(FieldText(7));
   if (HasCalendarMonth(date)) suntime::AddEquinox(suntime::DaysFromDate(date));
 }
 
