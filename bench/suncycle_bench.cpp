@@ -12,13 +12,14 @@
 #include "converter/mapadapt.h"
 #include "display/display.h"
 #include "display/mapstream.h"
-#include "frame/command/settings.h"
 #include "frame/heliomap.h"
 #include "maps/loadmap.h"
 #include "maps/projection.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
+#include "state/passflags.h"
+#include "state/settings.h"
 #include "suntime/clock.h"
 #include "suntime/suncycle.h"
 #include "suntime/trig.h"
@@ -80,7 +81,7 @@ bool Prepare(int number) {
   maps::ResetLoadState();
   maps::LoadMap();
   frame::ResetFrame();
-  frame::frameState.keyTailAtStart = platform::KeyboardTail();
+  state::passFlags.keyTailAtStart = platform::KeyboardTail();
   return maps::projection.northLat != maps::projection.southLat;
 }
 

@@ -8,11 +8,11 @@
 #include <numbers>
 
 #include "display/display.h"
-#include "frame/command/settings.h"
-#include "frame/heliomap.h"
 #include "maps/projection.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
+#include "state/passflags.h"
+#include "state/settings.h"
 #include "suntime/floodfill.h"
 #include "suntime/shading.h"
 #include "suntime/trig.h"
@@ -36,7 +36,7 @@ void PrepareScreen() {
   display::BuildRowOffsets();
   command::ResetCommandState();
   suntime::BuildTrigTables();
-  frame::frameState.keyTailAtStart = platform::KeyboardTail();
+  state::passFlags.keyTailAtStart = platform::KeyboardTail();
   // a map picture with some structure, as the clean background of every cycle
   for (int i = 4; i < display::state.imageSize; ++i) {
     display::images.mapImage[i] = static_cast<uint8_t>((i * 37) ^ (i >> 5));

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "frame/command/settings.h"
 #include "frame/command/zones.h"
 #include "platform/textscreen.h"
+#include "state/settings.h"
 #include "suntime/clock.h"
 
 namespace command_fuzz {

@@ -15,9 +15,9 @@
 
 #include "display/display.h"
 #include "display/text.h"
-#include "frame/command/settings.h"
 #include "maps/loadmap.h"
 #include "maps/projection.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 set -u
 root="$(cd "$(dirname "$0")/.." && pwd)"
 pattern='(^|[^a-z_])(fopen|fread|fwrite|fputs|puts|printf|fprintf|getenv|setenv|localtime|gmtime|std::time|time\(|clock\(|std::cout|std::cerr|std::exit|exit\(|abort\(|system\(|opendir|remove\(|rename\()|#include <(SDL|png\.h|unistd\.h|dirent\.h|iostream|fstream|ctime|chrono|thread)'
-hits=$(grep -rnE "$pattern" "$root"/src/frame "$root"/src/suntime "$root"/src/maps "$root"/src/display "$root"/src/converter \
+hits=$(grep -rnE "$pattern" "$root"/src/frame "$root"/src/suntime "$root"/src/maps "$root"/src/display "$root"/src/state "$root"/src/converter \
   | grep -vE 'snprintf|//' )
 if [ -n "$hits" ]; then
   echo "logic code calling the host directly:"

@@ -7,7 +7,6 @@
 #include "display/display.h"
 #include "frame/command/interpreter.h"
 #include "frame/command/paramfile.h"
-#include "frame/command/settings.h"
 #include "frame/command/zones.h"
 #include "frame/help/help.h"
 #include "frame/keys.h"
@@ -19,6 +18,8 @@
 #include "platform/machine.h"
 #include "platform/system.h"
 #include "platform/textscreen.h"
+#include "state/passflags.h"
+#include "state/settings.h"
 #include "suntime/clock.h"
 #include "suntime/suncycle.h"
 #include "suntime/trig.h"
@@ -116,7 +117,7 @@ void StartUp() {
   }
   suntime::InitClock();
   command::commandState.defaultSettings = command::commandState.settings;
-  frameState.mapDrawn = false;
+  state::passFlags.mapDrawn = false;
   suntime::clockState.simStep = 0;
   display::EnterGraphicsMode();
   display::SetScreenMode(1);
@@ -131,10 +132,10 @@ void MainLoop() {
   do {
     frameState.key = ' ';
     display::state.textColor = 15;
-    frameState.keyTailAtStart = platform::KeyboardTail();
-    frameState.mapJustDrawn = !frameState.mapDrawn;
-    if (!frameState.mapDrawn) maps::DrawOverlays();
-    if (platform::KeyboardTail() == frameState.keyTailAtStart) suntime::SunCycle();
+    state::passFlags.keyTailAtStart = platform::KeyboardTail();
+    state::passFlags.mapJustDrawn = !state::passFlags.mapDrawn;
+    if (!state::passFlags.mapDrawn) maps::DrawOverlays();
+    if (platform::KeyboardTail() == state::passFlags.keyTailAtStart) suntime::SunCycle();
     display::state.fontIndex = display::state.maxY > 320 ? 0 : 2;
     while (platform::KeyPressed() && (frameState.key == 0 || frameState.key == ' ')) {
       frameState.key = platform::ReadKey();
@@ -158,6 +159,7 @@ void MainLoop() {
 
 void ResetFrame() {
   frameState = FrameState{};
+  state::ResetPassFlags();
   frameState.extraOverlayMap = -1;
   previousExitProc = nullptr;
 }

@@ -8,15 +8,13 @@ namespace frame {
 
 struct FrameState {
   char key;                     // last key of the pass; an extended key as its scan code
-  bool mapDrawn;                // the map with its overlays is drawn and current
-  bool mapJustDrawn;            // the overlay pass ran in this pass of the main loop
-  uint16_t keyTailAtStart;      // the keyboard count when the pass began
   bool reapplyOverlayKeywords;  // the overlay pass's flag
   int16_t extraOverlayMap;      // map to which an extra overlay file is attached; -1 none
 };
 
 extern FrameState frameState;
 
+// The frame state and the flags of a pass (state/passflags.h) back to their start-up values.
 void ResetFrame();
 
 // Runs HELIOMAP: start-up, the main loop until a quit key, shutdown. Does not return.

@@ -10,12 +10,11 @@
 #include "display/draw.h"
 #include "display/mapstream.h"
 #include "display/text.h"
-#include "frame/command/interpreter.h"
-#include "frame/command/numbers.h"
-#include "frame/command/settings.h"
 #include "maps/projection.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "state/numbers.h"
+#include "state/settings.h"
 
 namespace maps {
 
@@ -176,8 +175,7 @@ void LoadMap() {
   if (loadState.mapChanged) {
     // the new map's overlay file starts from the defaults, with no special lines
     commands.settings = commands.defaultSettings;
-    command::SetParameter("CLINE");
-    command::InterpretKeyword(true);
+    command::ResetSpecialLinesForNewMap();
   }
   loadState.loadedMapNumber = commands.mapNumber;
   display::state.textColor = 15;

@@ -2,14 +2,14 @@
 // the bare map.
 #include "maps/overlays.h"
 
-#include "frame/heliomap.h"
 #include "maps/loadmap.h"
+#include "state/passflags.h"
 
 namespace maps {
 
 void DrawOverlays() {
   LoadMap();
-  frame::frameState.mapDrawn = true;
+  state::passFlags.mapDrawn = true;
   loadState.mapChanged = false;
 }
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/command/zones.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
+#include "state/zonetable.h"
 #include "suntime/clock.h"
 
 namespace suntime {
@@ -45,6 +45,7 @@ int WeekdayIndex(double day) {
 
 void ResetClock() {
   clockState = ClockState{};
+  command::ResetClockZones();
   sunState = SunState{};
 }
 
@@ -86,8 +87,8 @@ void MoveDaylightDates() {
   for (int i = 1; i <= command::zoneTable.zoneCount; ++i) {
     MoveZoneDates(command::zoneTable.entries[i]);
   }
-  MoveZoneDates(clockState.displayZone);
-  MoveZoneDates(clockState.pcZone);
+  MoveZoneDates(command::zoneTable.displayZone);
+  MoveZoneDates(command::zoneTable.pcZone);
   clockState.daylightYear = clockState.currentYear;
 }
 
@@ -99,7 +100,7 @@ void InitClock() {
   clockState.pcZoneOffsetDays = 0;
   for (int pass = 0; pass < 2; ++pass) {
     clockState.pcZoneOffsetDays =
-        ZoneOffset(clockState.pcZone, ReadClock() - clockState.pcZoneOffsetDays);
+        ZoneOffset(command::zoneTable.pcZone, ReadClock() - clockState.pcZoneOffsetDays);
   }
   clockState.clockOffsetDays = 0;
   clockState.simHours = 0;
@@ -139,9 +140,9 @@ void UpdateMoments() {
   }
   clockState.currentYear = YearOfMoment(clockState.gmtMoment);
   if (clockState.currentYear != clockState.daylightYear) MoveDaylightDates();
-  clockState.displayMoment =
-      std::clamp(clockState.gmtMoment + ZoneOffset(clockState.displayZone, clockState.gmtMoment),
-                 kFirstMoment, kLastMoment);
+  clockState.displayMoment = std::clamp(
+      clockState.gmtMoment + ZoneOffset(command::zoneTable.displayZone, clockState.gmtMoment),
+      kFirstMoment, kLastMoment);
 }
 
 void AdvanceSimulation() {

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "state/zonetable.h"
+
 namespace suntime {
 
 // A real day number: 1.0 is 1 January 1945, 00:00; the fraction is the time of day.
-using Moment = double;
+using Moment = command::Moment;
 
 // The moments the calendar tells correctly: from 1 January 1945, 00:00 up to, not including,
 // 1 January 2100, the first year divisible by 4 that the PC clock's calendar does not make a
@@ -26,15 +28,8 @@ struct DateTimeFields {
   uint16_t year;   // four digits
 };
 
-struct TimeZone {
-  char zoneName[8];  // upper case, at most 7 characters
-  char standardLabel[8];
-  char daylightLabel[8];
-  double standardOffset;  // hours added to GMT outside daylight time, east positive
-  double daylightOffset;  // hours added to GMT during daylight time
-  Moment daylightStart;   // GMT; 0 = none
-  Moment daylightEnd;     // GMT; 0 = none
-};
+// The zone record lives with the zone table, below the clock that reads both.
+using TimeZone = command::TimeZone;
 
 struct ClockState {
   double clockOffsetDays;  // user offset added to the PC clock
@@ -47,8 +42,6 @@ struct ClockState {
   Moment localMoment, gmtMoment, displayMoment;
   int16_t currentYear;   // calendar year of gmtMoment
   int16_t daylightYear;  // year the daylight dates were last moved into
-  TimeZone pcZone;       // the zone the PC clock runs in
-  TimeZone displayZone;  // the zone times are shown in
 };
 
 extern ClockState clockState;
@@ -67,7 +60,8 @@ struct SunState {
 
 extern SunState sunState;
 
-// Both the clock and the sun state back to their start-up values.
+// The clock (with the PC's zone and the display zone of the zone table) and the sun state
+// back to their start-up values.
 void ResetClock();
 
 // Calendar. Every year divisible by 4 is a leap year; years from 1945 on.

@@ -7,10 +7,10 @@
 
 #include "display/display.h"
 #include "display/draw.h"
-#include "frame/command/settings.h"
-#include "frame/heliomap.h"
 #include "maps/projection.h"
 #include "platform/keyboard.h"
+#include "state/passflags.h"
+#include "state/settings.h"
 #include "suntime/floodfill.h"
 #include "suntime/transforms.h"
 #include "suntime/trig.h"
@@ -26,7 +26,7 @@ constexpr int kCurvePoints = 101;
 // A key typed since the main-loop pass began ends the shading early; the key stays for the
 // pass to handle.
 bool KeyTyped() {
-  return platform::KeyboardTail() != frame::frameState.keyTailAtStart;
+  return platform::KeyboardTail() != state::passFlags.keyTailAtStart;
 }
 
 // sunShift moves the sub-solar point; a shift beyond 10 degrees also mirrors its latitude,

@@ -8,13 +8,13 @@
 #include "display/display.h"
 #include "display/draw.h"
 #include "display/text.h"
-#include "frame/command/settings.h"
-#include "frame/command/zones.h"
-#include "frame/heliomap.h"
 #include "maps/places.h"
 #include "maps/projection.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "state/passflags.h"
+#include "state/settings.h"
+#include "state/zonetable.h"
 #include "suntime/clock.h"
 #include "suntime/shading.h"
 #include "suntime/transforms.h"
@@ -29,7 +29,7 @@ namespace {
 constexpr int kToneHertz = 440;
 
 bool KeyTyped() {
-  return platform::KeyboardTail() != frame::frameState.keyTailAtStart;
+  return platform::KeyboardTail() != state::passFlags.keyTailAtStart;
 }
 
 // Appends to a text of at most kInfoTextLength characters, cutting what does not fit.
@@ -198,12 +198,12 @@ void SunCycle() {
   std::memcpy(display::images.frameImage, display::images.mapImage, display::state.imageSize);
   display::SetDrawMode(0);
   ReadClock();
-  WaitForCycle(frame::frameState.mapJustDrawn);
+  WaitForCycle(state::passFlags.mapJustDrawn);
   UpdateMoments();
   char moment[20];
   FormatMoment(clockState.displayMoment, moment);
   std::snprintf(sunCycleState.momentText, sizeof sunCycleState.momentText, "%s %s", moment,
-                ZoneLabel(clockState.displayZone, clockState.gmtMoment));
+                ZoneLabel(command::zoneTable.displayZone, clockState.gmtMoment));
   SunPosition(clockState.gmtMoment);
   const double sunLat = sunState.sunLat;
   const double sunLon = sunState.sunLon;

@@ -8,8 +8,8 @@
 #include <initializer_list>
 
 #include "frame/command/interpreter.h"
-#include "frame/command/settings.h"
 #include "frame/command/zones.h"
+#include "state/settings.h"
 #include "suntime/clock.h"
 
 namespace command_test {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "command/command_fixture.h"
-#include "frame/command/settings.h"
 #include "frame/command/zones.h"
 #include "platform/textscreen.h"
+#include "state/settings.h"
 #include "suntime/clock.h"
 
 namespace command_test {
@@ -347,15 +347,15 @@ TEST_F(InterpreterTest, ZoneKeepsTheCaseOfItsLabelsAndPcZoneLooksUpInUpperCase) 
       {"PCZONE", "GMT"},     {"PCZONE XYZ", "GMT"}, {"PCZONE GMT", "GMT"}, {"PCZONE  CET  ", "CET"},
   };
   for (const auto& c : cases) {
-    suntime::clockState.pcZone = command::zoneTable.entries[0];
+    command::zoneTable.pcZone = command::zoneTable.entries[0];
     EXPECT_EQ(Interpret(c.text), keyword::PcZone) << c.text;
-    EXPECT_STREQ(suntime::clockState.pcZone.zoneName, c.pcZone) << c.text;
+    EXPECT_STREQ(command::zoneTable.pcZone.zoneName, c.pcZone) << c.text;
   }
   // a name not found leaves the zone chosen before, "GMT" included
   Interpret("PCZONE CET");
   Interpret("PCZONE GMT");
-  EXPECT_STREQ(suntime::clockState.pcZone.zoneName, "CET");
-  EXPECT_EQ(suntime::clockState.pcZone.standardOffset, 1);
+  EXPECT_STREQ(command::zoneTable.pcZone.zoneName, "CET");
+  EXPECT_EQ(command::zoneTable.pcZone.standardOffset, 1);
 }
 
 TEST_F(InterpreterTest, ParameterIsCutAt80Characters) {

@@ -1,5 +1,5 @@
 // The decimal real conversion of keyword arguments and descriptor fields.
-#include "frame/command/numbers.h"
+#include "state/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "command/command_fixture.h"
-#include "frame/command/settings.h"
 #include "platform/files.h"
+#include "state/settings.h"
 #include "support/working_folder.h"
 
 namespace command_test {
@@ -110,8 +110,8 @@ TEST_F(ParamFileTest, ZoneLinesDefineZonesAgainUnderTheSameEntry) {
   Read("heliomap.dat");
   Read("heliomap.dat");
   EXPECT_EQ(command::zoneTable.zoneCount, 1);
-  EXPECT_STREQ(suntime::clockState.pcZone.zoneName, "EST");
-  EXPECT_STREQ(suntime::clockState.pcZone.daylightLabel, "EDT");
+  EXPECT_STREQ(command::zoneTable.pcZone.zoneName, "EST");
+  EXPECT_STREQ(command::zoneTable.pcZone.daylightLabel, "EDT");
 }
 
 TEST_F(ParamFileTest, QuitInAFileEndsTheProgramThere) {

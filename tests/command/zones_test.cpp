@@ -253,8 +253,8 @@ TEST_F(ZonesTest, ZoneListColumns) {
   command::DefineZone("ZONE EST EST -5 EDT -4 88/04/03/02 88/10/30/02");
   command::DefineZone("ZONE NEWZEAL Nzst 12 Nzdt 13 88/10/09/02 89/03/19/03");
   command::DefineZone("ZONE IND IST 5.5");
-  suntime::clockState.pcZone = Zone(1);
-  suntime::clockState.displayZone = Zone(3);
+  command::zoneTable.pcZone = Zone(1);
+  command::zoneTable.displayZone = Zone(3);
   testing::internal::CaptureStdout();
   command::ShowZones();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),

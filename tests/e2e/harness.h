@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ inline constexpr AdapterCase kAdapterCases[] = {
 // A test name for a case: "A" and the adapter ("ACGA", "A327").
 inline std::string AdapterCaseName(const ::testing::TestParamInfo<AdapterCase>& info) {
   return std::string("A") + info.param.adapter;
+}
+// How a case shows in test listings and failure messages: "CGA 640x200", not its bytes.
+inline void PrintTo(const AdapterCase& c, std::ostream* out) {
+  *out << c.adapter << ' ' << c.width << 'x' << c.height;
 }
 
 // The HMCONFIG.DAT lines that the converter writes for an adapter ("CGA", "MCG", ...).

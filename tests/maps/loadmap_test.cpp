@@ -18,10 +18,10 @@
 #include "display/screen_fixture.h"
 #include "display/text.h"
 #include "frame/command/interpreter.h"
-#include "frame/command/settings.h"
 #include "maps/map_file_fixture.h"
 #include "maps/projection.h"
 #include "platform/files.h"
+#include "state/settings.h"
 #include "support/working_folder.h"
 
 namespace {

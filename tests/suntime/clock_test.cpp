@@ -133,8 +133,8 @@ TEST_F(ClockTest, MoveDaylightDatesMovesEveryZoneIntoTheCurrentYear) {
   command::zoneTable.entries[1] = Eastern();
   command::zoneTable.entries[2] = NoDaylight();
   command::zoneTable.entries[3] = Eastern();  // beyond zoneCount: not a zone yet
-  clockState.displayZone = Southern();
-  clockState.pcZone = Eastern();
+  command::zoneTable.displayZone = Southern();
+  command::zoneTable.pcZone = Eastern();
   clockState.currentYear = 2001;
 
   suntime::MoveDaylightDates();
@@ -145,16 +145,16 @@ TEST_F(ClockTest, MoveDaylightDatesMovesEveryZoneIntoTheCurrentYear) {
   EXPECT_EQ(command::zoneTable.entries[2].daylightStart, 0);
   EXPECT_EQ(command::zoneTable.entries[2].daylightEnd, 0);
   EXPECT_DOUBLE_EQ(command::zoneTable.entries[3].daylightStart, Eastern().daylightStart);
-  EXPECT_DOUBLE_EQ(clockState.displayZone.daylightStart, MomentOf(2001, 10, 14));
-  EXPECT_DOUBLE_EQ(clockState.displayZone.daylightEnd, MomentOf(2001, 3, 14));
-  EXPECT_DOUBLE_EQ(clockState.pcZone.daylightStart, MomentOf(2001, 4, 1, 7));
+  EXPECT_DOUBLE_EQ(command::zoneTable.displayZone.daylightStart, MomentOf(2001, 10, 14));
+  EXPECT_DOUBLE_EQ(command::zoneTable.displayZone.daylightEnd, MomentOf(2001, 3, 14));
+  EXPECT_DOUBLE_EQ(command::zoneTable.pcZone.daylightStart, MomentOf(2001, 4, 1, 7));
   EXPECT_EQ(clockState.daylightYear, 2001);
 }
 
 TEST_F(ClockTest, UpdateMomentsAddsOffsetsAndMovesDaylightDatesOnANewYear) {
   const TimeZone central =
       Zone("CET", 1, "CEST", 2, MomentOf(2000, 3, 26, 1), MomentOf(2000, 10, 29, 1));
-  clockState.displayZone = central;
+  command::zoneTable.displayZone = central;
   clockState.daylightYear = 2000;
   clockState.lastReading = MomentOf(2001, 6, 10, 12);
   clockState.clockOffsetDays = 1.5;
@@ -167,13 +167,13 @@ TEST_F(ClockTest, UpdateMomentsAddsOffsetsAndMovesDaylightDatesOnANewYear) {
   EXPECT_NEAR(clockState.gmtMoment, MomentOf(2001, 6, 13, 10), 1e-9);
   EXPECT_EQ(clockState.currentYear, 2001);
   EXPECT_EQ(clockState.daylightYear, 2001);
-  EXPECT_DOUBLE_EQ(clockState.displayZone.daylightStart, MomentOf(2001, 3, 25, 1));
+  EXPECT_DOUBLE_EQ(command::zoneTable.displayZone.daylightStart, MomentOf(2001, 3, 25, 1));
   EXPECT_NEAR(clockState.displayMoment, MomentOf(2001, 6, 13, 12), 1e-9);
 
   // Within the same year the dates stay where they are, even when they lie in another year.
-  clockState.displayZone = central;
+  command::zoneTable.displayZone = central;
   suntime::UpdateMoments();
-  EXPECT_DOUBLE_EQ(clockState.displayZone.daylightStart, central.daylightStart);
+  EXPECT_DOUBLE_EQ(command::zoneTable.displayZone.daylightStart, central.daylightStart);
   EXPECT_NEAR(clockState.displayMoment, MomentOf(2001, 6, 13, 11), 1e-9);
 }
 
@@ -197,7 +197,7 @@ TEST_F(ClockTest, TimeStandsAtTheEdgesOfTheCalendar) {
   };
   for (const Case& c : cases) {
     SetUp();
-    clockState.displayZone = Zone("Z", c.displayHours, "Z", c.displayHours, 0, 0);
+    command::zoneTable.displayZone = Zone("Z", c.displayHours, "Z", c.displayHours, 0, 0);
     clockState.lastReading = MomentOf(2001, 6, 10, 12);
     clockState.pcZoneOffsetDays = 2 / 24.0;
     clockState.simHours = c.simHours;
@@ -232,7 +232,8 @@ TEST_F(ClockTest, InitClockDecidesThePcZoneOffsetOnTheGmtMoment) {
   ASSERT_NO_FATAL_FAILURE(testing_support::StartHeadlessClock(MomentOf(2001, 7, 1, 12)));
   // Daylight time starts at 05:00 GMT: 12:00 local is past it, but 12:00 local is 02:00 GMT
   // in this zone's standard time, before it.
-  clockState.pcZone = Zone("PCZ", 10, "PCD", 11, MomentOf(2001, 7, 1, 5), MomentOf(2001, 9, 1));
+  command::zoneTable.pcZone =
+      Zone("PCZ", 10, "PCD", 11, MomentOf(2001, 7, 1, 5), MomentOf(2001, 9, 1));
   command::zoneTable.zoneCount = 1;
   command::zoneTable.entries[1] = Eastern();
   clockState.clockOffsetDays = 3;
@@ -246,7 +247,7 @@ TEST_F(ClockTest, InitClockDecidesThePcZoneOffsetOnTheGmtMoment) {
   EXPECT_EQ(clockState.currentYear, 2001);
   EXPECT_EQ(clockState.daylightYear, 2001);
   EXPECT_DOUBLE_EQ(command::zoneTable.entries[1].daylightStart, MomentOf(2001, 4, 1, 7));
-  EXPECT_DOUBLE_EQ(clockState.pcZone.daylightStart, MomentOf(2001, 7, 1, 5));
+  EXPECT_DOUBLE_EQ(command::zoneTable.pcZone.daylightStart, MomentOf(2001, 7, 1, 5));
   EXPECT_EQ(clockState.clockOffsetDays, 0);
   EXPECT_EQ(clockState.simHours, 0);
   EXPECT_EQ(clockState.simStep, 0);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "display/display.h"
-#include "frame/command/settings.h"
 #include "platform/graphics.h"
+#include "state/settings.h"
 #include "suntime/clock.h"
 #include "suntime/map_fixture.h"
 #include "suntime/suncycle.h"

@@ -10,11 +10,12 @@
 
 #include "display/display.h"
 #include "display/screen_fixture.h"
-#include "frame/command/settings.h"
 #include "frame/heliomap.h"
 #include "maps/projection.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
+#include "state/passflags.h"
+#include "state/settings.h"
 #include "suntime/trig.h"
 
 namespace testing_support {
@@ -32,12 +33,12 @@ inline void StartHeadlessPlatform() {
 
 // The pass began now: no key has been typed since.
 inline void BeginPass() {
-  frame::frameState.keyTailAtStart = platform::KeyboardTail();
+  state::passFlags.keyTailAtStart = platform::KeyboardTail();
 }
 
 // Stands for a key typed since the pass began.
 inline void TypeKeyDuringPass() {
-  frame::frameState.keyTailAtStart = static_cast<uint16_t>(platform::KeyboardTail() + 1);
+  state::passFlags.keyTailAtStart = static_cast<uint16_t>(platform::KeyboardTail() + 1);
 }
 
 // The projection of a rectangular map of the given extent on the prepared screen.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "frame/command/settings.h"
+#include "state/settings.h"
 #include "suntime/map_fixture.h"
 #include "suntime/transforms.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "display/display.h"
-#include "frame/command/settings.h"
+#include "state/settings.h"
 #include "suntime/clock.h"
 #include "suntime/map_fixture.h"
 #include "suntime/trig.h"

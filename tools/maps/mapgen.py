@@ -39,11 +39,12 @@ MAPS = [
 # EGA colour numbers for sea, land, coastline and country borders.  The
 # converter's default rule lights colours 4, 6, 7, 12, 14 and 15 only.
 STYLES = {
-    # Fills dark, coastlines and borders lit (the shipped choice).
+    # Fills dark, coastlines and borders lit.
     "outline": {"sea": 1, "land": 2, "coast": 14, "border": 12},
     # Land lit, sea dark, borders dark lines in the land.
     "land": {"sea": 1, "land": 6, "coast": 14, "border": 0},
-    # Sea lit, land dark, borders lit lines in the land.
+    # Sea lit, land dark, borders lit lines in the land (the shipped choice, the
+    # default below).
     "sea": {"sea": 7, "land": 2, "coast": 10, "border": 14},
 }
 

@@ -8,12 +8,12 @@
 
 #include "display/display.h"
 #include "frame/command/fields.h"
-#include "frame/command/settings.h"
 #include "frame/command/zones.h"
 #include "frame/help/help.h"
 #include "maps/maplist.h"
 #include "platform/system.h"
 #include "platform/textscreen.h"
+#include "state/settings.h"
 #include "suntime/clock.h"
 
 namespace command {
@@ -168,7 +168,7 @@ uint8_t Apply(uint8_t code, const char* copy) {
       break;
     case keyword::PcZone: {
       const int16_t entry = FindZone(copy);
-      if (entry != 0) suntime::clockState.pcZone = zoneTable.entries[entry];
+      if (entry != 0) zoneTable.pcZone = zoneTable.entries[entry];
       break;
     }
     case keyword::ShowZo:
@@ -196,7 +196,7 @@ uint8_t Apply(uint8_t code, const char* copy) {
       s.showLines = true;
       break;
     case keyword::CLine:
-      for (SpecialLine& line : commandState.specialLines) line = SpecialLine{};
+      FreeSpecialLines();
       break;
     case keyword::NoCity:
       s.showCities = false;
@@ -238,6 +238,15 @@ uint8_t Apply(uint8_t code, const char* copy) {
   }
   return code;
 }
+
+// A change of map applies "CLINE" through this interpreter.
+void ApplyClineKeyword() {
+  SetParameter("CLINE");
+  InterpretKeyword(true);
+}
+
+[[maybe_unused]] const bool clineResetInstalled =
+    (InstallSpecialLineReset(ApplyClineKeyword), true);
 
 }  // namespace
 

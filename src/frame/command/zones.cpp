@@ -7,12 +7,11 @@
 #include <string_view>
 
 #include "frame/command/fields.h"
-#include "frame/command/numbers.h"
 #include "platform/system.h"
+#include "state/numbers.h"
+#include "suntime/clock.h"
 
 namespace command {
-
-ZoneTable zoneTable;
 
 namespace {
 
@@ -20,27 +19,11 @@ namespace {
 // would carry every moment shown in that zone out of the calendar.
 constexpr double kMaxZoneOffsetHours = 24.0;
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
+uint16_t IntegerOf(int f) {
+  return IntegerOfField(fields[f].text, fields[f].length);
 }
 
-// The decimal integer conversion of whole fields for the 16-bit calendar fields: an optional
-// sign and digits giving 0..65535; anything else gives 0.
-uint16_t IntegerOfField(std::string_view text) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == text.size() || !IsDigit(text[i])) return 0;
-  long value = 0;
-  while (i < text.size() && IsDigit(text[i])) {
-    value = value * 10 + (text[i++] - '0');
-    if (value > 65535) return 0;
-  }
-  if (i != text.size() || (negative && value != 0)) return 0;
-  return static_cast<uint16_t>(value);
-}
-
-double RealOfField(int f) {
+double RealOf(int f) {
   return ParseReal(fields[f].text, fields[f].length);
 }
 
@@ -82,7 +65,7 @@ suntime::Moment ReadDateGroup(int& field) {
   uint16_t values[6] = {};  // year, month, day, hours, minutes, seconds
   for (int taken = 0; taken < 6 && field <= kFieldCount; ++taken, ++field) {
     if (taken > 0 && fieldSeparators[field] == ' ') break;
-    values[taken] = IntegerOfField(FieldText(field));
+    values[taken] = IntegerOf(field);
   }
   suntime::DateTimeFields date{};
   date.year = FullYear(values[0]);
@@ -112,20 +95,6 @@ void WriteZoneLine(int number, const suntime::TimeZone& zone) {
 
 }  // namespace
 
-void ResetZones() {
-  zoneTable = ZoneTable{};
-}
-
-void SetUpGmtZone() {
-  suntime::TimeZone& gmt = zoneTable.entries[0];
-  gmt = suntime::TimeZone{};
-  std::strcpy(gmt.zoneName, "GMT");
-  std::strcpy(gmt.standardLabel, "GMT");
-  std::strcpy(gmt.daylightLabel, "GMT");
-  suntime::clockState.pcZone = gmt;
-  suntime::clockState.displayZone = gmt;
-}
-
 void DefineZone(const char* text) {
   SplitFields(text);
   Field& name = fields[2];
@@ -134,8 +103,8 @@ void DefineZone(const char* text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   const bool hasDaylight = fields[5].length > 0;
-  const double standardOffset = RealOfField(4);
-  const double daylightOffset = hasDaylight ? RealOfField(6) : standardOffset;
+  const double standardOffset = RealOf(4);
+  const double daylightOffset = hasDaylight ? RealOf(6) : standardOffset;
   // a line with an impossible offset defines nothing and leaves any zone of that name as it was
   if (!TakenAsOffset(standardOffset) || !TakenAsOffset(daylightOffset)) return;
   int entry = 0;
@@ -186,20 +155,20 @@ int16_t FindZone(const char* text) {
 void ReadEquinox(const char* text) {
   SplitFields(text);
   suntime::DateTimeFields date{};
-  date.year = FullYear(IntegerOfField(FieldText(2)));
-  date.month = IntegerOfField(FieldText(3));
-  date.day = IntegerOfField(FieldText(4));
-  date.hours = IntegerOfField(FieldText(5));
-  date.minutes = IntegerOfField(FieldText(6));
-  date.seconds = IntegerOfField(FieldText(7));
+  date.year = FullYear(IntegerOf(2));
+  date.month = IntegerOf(3);
+  date.day = IntegerOf(4);
+  date.hours = IntegerOf(5);
+  date.minutes = IntegerOf(6);
+  date.seconds = IntegerOf(7);
   if (HasCalendarMonth(date)) suntime::AddEquinox(suntime::DaysFromDate(date));
 }
 
 void ShowZones() {
   const int count = zoneTable.zoneCount;
   for (int i = 0; i <= count; ++i) WriteZoneLine(i, zoneTable.entries[i]);
-  WriteZoneLine(count + 1, suntime::clockState.pcZone);
-  WriteZoneLine(count + 2, suntime::clockState.displayZone);
+  WriteZoneLine(count + 1, zoneTable.pcZone);
+  WriteZoneLine(count + 2, zoneTable.displayZone);
 }
 
 }  // namespace command

@@ -1,27 +1,11 @@
-// The zone table and the keywords that fill and show it: ZONE, PCZONE's lookup, EQUI and
-// SHOWZO. Entry 0 is the built-in "GMT", entries 1..zoneCount are the user's.
+// The keywords that fill and show the zone table: ZONE, PCZONE's lookup, EQUI and SHOWZO.
 #pragma once
 
 #include <cstdint>
 
-#include "suntime/clock.h"
+#include "state/zonetable.h"
 
 namespace command {
-
-constexpr int kMaxZones = 80;
-constexpr int kZoneNameLength = 7;  // names and labels
-
-struct ZoneTable {
-  suntime::TimeZone entries[kMaxZones + 1];
-  int16_t zoneCount;  // 0..80
-};
-
-extern ZoneTable zoneTable;
-
-void ResetZones();
-// The built-in entry 0, "GMT" for all three names with no offsets and no daylight time;
-// the PC's zone and the display zone become copies of it.
-void SetUpGmtZone();
 
 // ZONE name standardLabel standardHours [daylightLabel daylightHours start end]: defines the
 // zone of that name or replaces the last entry that has it (a full table replaces entry 80).

@@ -1,5 +1,5 @@
-// Decimal real conversion.
-#include "frame/command/numbers.h"
+// Decimal real and integer conversions.
+#include "state/numbers.h"
 
 #include <charconv>
 #include <cstring>
@@ -53,6 +53,25 @@ double ParseReal(const char* text, int length) {
 
 double ParseReal(const char* text) {
   return ParseReal(text, static_cast<int>(std::strlen(text)));
+}
+
+uint16_t IntegerOfField(const char* text, int length) {
+  const char* p = text;
+  const char* const end = text + (length > 0 ? length : 0);
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p == end || !IsDigit(*p)) return 0;
+  long value = 0;
+  while (p < end && IsDigit(*p)) {
+    value = value * 10 + (*p++ - '0');
+    if (value > 65535) return 0;
+  }
+  if (p != end || (negative && value != 0)) return 0;
+  return static_cast<uint16_t>(value);
+}
+
+uint16_t IntegerOfField(const char* text) {
+  return IntegerOfField(text, static_cast<int>(std::strlen(text)));
 }
 
 }  // namespace command

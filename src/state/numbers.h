@@ -1,5 +1,8 @@
-// Decimal real conversion shared by the keyword arguments and the map descriptor fields.
+// Decimal conversions of fields shared by the keyword arguments, the zone records and the map
+// descriptor fields.
 #pragma once
+
+#include <cstdint>
 
 namespace command {
 
@@ -11,5 +14,12 @@ namespace command {
 double ParseReal(const char* text, int length);
 // The same for a zero-terminated text.
 double ParseReal(const char* text);
+
+// The decimal integer conversion of whole fields for the 16-bit calendar fields: an optional
+// sign and digits giving 0..65535; anything else gives 0. The text is its first length
+// characters.
+uint16_t IntegerOfField(const char* text, int length);
+// The same for a zero-terminated text.
+uint16_t IntegerOfField(const char* text);
 
 }  // namespace command

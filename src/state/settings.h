@@ -60,4 +60,15 @@ extern CommandState commandState;
 // Start-up values: the initial settings in both copies, map 1, all special lines free.
 void ResetCommandState();
 
+// Frees all special lines: what the "CLINE" keyword does.
+void FreeSpecialLines();
+
+// A change of map frees the special lines as the keyword "CLINE" applied through the keyword
+// interpreter does, which also leaves it as the parameter. The interpreter sits above the
+// modules that load maps, so it installs that way of applying the keyword here; until it
+// does, the lines are freed directly.
+using SpecialLineReset = void (*)();
+void InstallSpecialLineReset(SpecialLineReset reset);
+void ResetSpecialLinesForNewMap();
+
 }  // namespace command
