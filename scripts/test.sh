@@ -12,6 +12,7 @@ bash "$root/scripts/build.sh" "$root/build" -DHELIOMAP_TESTS=ON -DHELIOMAP_WERRO
 if command -v python3 >/dev/null; then
   python3 -m unittest discover -s "$root/tools/fonts"
   python3 -m unittest discover -s "$root/tools/maps"
+  python3 -m unittest discover -s "$root/tools/places"
 fi
 if [ "${HELIOMAP_QUICK:-0}" != "1" ]; then
   bash "$root/scripts/build.sh" "$root/build-asan" -DHELIOMAP_TESTS=ON -DHELIOMAP_WERROR=$werror -DHELIOMAP_SANITIZE=ON

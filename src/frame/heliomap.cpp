@@ -80,6 +80,27 @@ constexpr char kExitMessages[] =
 
 platform::ExitProc previousExitProc = nullptr;
 
+constexpr char kUsage[] =
+    "Usage: heliomap [KEYWORD ...]\n"
+    "       heliomap --help | -h\n"
+    "A world clock on a map: the half of the earth in daylight moves with the sun.\n"
+    "Each word is a keyword of the command language, applied after the keyword lines\n"
+    "of hmconfig.dat and heliomap.dat in the current folder, for example\n"
+    "    heliomap REV LINE15 MAP3\n"
+    "Run it in a folder prepared by \"mapadapt MCG\" (HMCONFIG.DAT, maps, fonts).\n"
+    "At the map F1 or ? shows the help with every keyword and key; Esc quits.\n"
+    "HELIOMAP_VIDEO=headless runs it without a window (see the manual).\n"
+    "The manual: man heliomap, man mapadapt.\n";
+
+// --help and -h begin with a character no keyword can begin with, so they cannot hide one.
+bool AskedForUsage() {
+  for (int i = 0; i < platform::CommandWordCount(); ++i) {
+    const char* word = platform::CommandWord(i);
+    if (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0) return true;
+  }
+  return false;
+}
+
 bool IsQuitKey(char key) {
   return key == 27 || key == 'X' || key == 'x';
 }
@@ -88,6 +109,7 @@ void StartUp() {
   // step 1 (platform and display libraries) is the entry point's; step 2:
   ResetFrame();
   display::ResetDisplay();
+  ResetHelp();
   command::ResetCommandState();
   command::ResetZones();
   suntime::ResetClock();
@@ -165,6 +187,10 @@ void ResetFrame() {
 }
 
 void RunHeliomap() {
+  if (AskedForUsage()) {
+    platform::WriteOutput(kUsage);
+    platform::Halt(0);
+  }
   StartUp();
   MainLoop();
   Shutdown();

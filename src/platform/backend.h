@@ -55,7 +55,7 @@ struct Core {
   // mouse
   int mouseX, mouseY, mouseButtons, mouseLastX, mouseLastY;
   int mouseXLow, mouseXHigh, mouseYLow, mouseYHigh;
-  // clock: local seconds since 1970-01-01 00:00 at start
+  // clock: universal seconds since 1970-01-01 00:00 at start
   int64_t clockBaseSeconds;
   // graphics
   bool displayOpen, graphicsActive;
@@ -104,9 +104,10 @@ void CloseOutputFile(FILE* f, const char* path);
 int MaxFramesSetting(int defaultFrames);
 [[noreturn]] void ExitProcess(int code);
 void CheckBreak();
-// "YYYY-MM-DD HH:MM:SS" as local seconds since 1970-01-01 00:00; false when malformed or
-// outside the years 1945..2099 that the calendar supports.
-bool ParseClockSetting(const char* text, int64_t& localSeconds);
-int64_t HostLocalSeconds();
+// "YYYY-MM-DD HH:MM:SS" (universal time) as seconds since 1970-01-01 00:00; false when
+// malformed or outside the years 1945..2099 that the calendar supports.
+bool ParseClockSetting(const char* text, int64_t& universalSeconds);
+// The computer's real time in universal seconds since 1970-01-01 00:00, whatever its zone.
+int64_t HostUniversalSeconds();
 
 }  // namespace platform

@@ -58,7 +58,7 @@ double NowSeconds() {
 
 }  // namespace
 
-bool ParseClockSetting(const char* text, int64_t& localSeconds) {
+bool ParseClockSetting(const char* text, int64_t& universalSeconds) {
   int y, mo, d, h, mi, s;
   char tail;
   if (std::sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
@@ -70,16 +70,12 @@ bool ParseClockSetting(const char* text, int64_t& localSeconds) {
     return false;
   }
   if (mo == 2 && d == 29 && !((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return false;
-  localSeconds = DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
+  universalSeconds = DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
   return true;
 }
 
-int64_t HostLocalSeconds() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400 +
-         local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+int64_t HostUniversalSeconds() {
+  return static_cast<int64_t>(std::time(nullptr));
 }
 
 void PushKey(uint16_t biosKey) {

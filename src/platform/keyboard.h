@@ -16,6 +16,6 @@ bool KeyPressed();
 char ReadKey();  // waits for a key
 uint16_t KeyboardTail();
 uint8_t ShiftFlags();
-uint32_t TimerTicks();  // ticks since midnight of the local clock
+uint32_t TimerTicks();  // ticks since midnight of the PC clock (universal time)
 
 }  // namespace platform

@@ -54,7 +54,7 @@ void InitPlatform(int argc, char** argv, const char* programName) {
   if (const char* snap = std::getenv("HELIOMAP_SNAPSHOT")) {
     std::snprintf(core.snapshotPath, sizeof core.snapshotPath, "%s", snap);
   }
-  core.clockBaseSeconds = HostLocalSeconds();
+  core.clockBaseSeconds = HostUniversalSeconds();
   if (const char* clock = std::getenv("HELIOMAP_CLOCK")) {
     if (!ParseClockSetting(clock, core.clockBaseSeconds)) {
       std::fprintf(stderr,

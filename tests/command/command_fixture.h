@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 #include "frame/command/interpreter.h"
 #include "frame/command/zones.h"
+#include "platform/system.h"
 #include "state/settings.h"
 #include "suntime/clock.h"
 
@@ -17,6 +19,14 @@ namespace command_test {
 class CommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // HELP shows its screens and waits for a key: with no script, the headless keyboard
+    // answers Esc, which leaves the help
+    setenv("HELIOMAP_VIDEO", "headless", 1);
+    unsetenv("HELIOMAP_SCRIPT");
+    unsetenv("HELIOMAP_OUT");
+    static char programName[] = "unit_tests";
+    static char* argv[] = {programName, nullptr};
+    platform::InitPlatform(1, argv, "unit_tests");
     command::ResetCommandState();
     command::ResetZones();
     suntime::ResetClock();

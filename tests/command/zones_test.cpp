@@ -9,6 +9,7 @@
 #include "command/command_fixture.h"
 #include "frame/command/interpreter.h"
 #include "suntime/clock.h"
+#include "suntime/clock_fixture.h"
 
 namespace command_test {
 namespace {
@@ -157,6 +158,23 @@ TEST_F(ZonesTest, ALineWithAnOffsetBeyondADayIsNotTaken) {
     command::DefineZone(c.text);
     EXPECT_EQ(zoneTable.zoneCount, c.taken ? 1 : 0) << "no new entry: " << c.text;
   }
+}
+
+TEST_F(ZonesTest, AZoneDefinedOnceTheClockRunsTakesTheYearInForce) {
+  // Before the clock has started the dates stay as written; start-up moves them.
+  command::DefineZone("ZONE EST EST -5 EDT -4 88/04/03/02 88/10/30/02");
+  EXPECT_DOUBLE_EQ(Zone(1).daylightStart, k1988April3At2);
+  // Once it runs (daylight dates moved into 2026), a definition, as an overlay file gives on
+  // every change of map, is moved into 2026 at once, keeping its weekdays: 3 April 1988 was a
+  // Sunday, and so is 5 April 2026; 30 October 1988 and 1 November 2026 too.
+  suntime::clockState.currentYear = 2026;
+  suntime::MoveDaylightDates();
+  command::DefineZone("ZONE CET CET 1 CEST 2 88/04/03/02 88/10/30/02");
+  EXPECT_DOUBLE_EQ(Zone(2).daylightStart, testing_support::MomentOf(2026, 4, 5, 2));
+  EXPECT_DOUBLE_EQ(Zone(2).daylightEnd, testing_support::MomentOf(2026, 11, 1, 2));
+  command::DefineZone("ZONE EST EST -5 EDT -4 2026/03/08/07 2026/11/01/06");
+  EXPECT_DOUBLE_EQ(Zone(1).daylightStart, testing_support::MomentOf(2026, 3, 8, 7));
+  EXPECT_DOUBLE_EQ(Zone(1).daylightEnd, testing_support::MomentOf(2026, 11, 1, 6));
 }
 
 TEST_F(ZonesTest, DateTimeGroups) {

@@ -308,8 +308,9 @@ TEST(MapadaptConversion, SyntheticMapReadsBackAtEachAdaptersSize) {
 
 // HELIOMAP, started in folder after MAPADAPT, shows the converted picture inside its border
 // as the bare map (the frame after start-up's blank one).
-void ExpectHeliomapShows(const TempFolder& folder, const MapFile& map, const Adapter& adapter) {
-  const RunResult run = RunHeadless(folder, "frame 2\nkey Esc\n");
+void ExpectHeliomapShows(const TempFolder& folder, const MapFile& map, const Adapter& adapter,
+                         const std::vector<std::string>& args = {}) {
+  const RunResult run = RunHeadless(folder, "frame 2\nkey Esc\n", args);
   ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
   Frame frame;
   ASSERT_TRUE(ReadFrame(folder.File("out/frame-0002.pbm"), frame));
@@ -343,17 +344,21 @@ TEST(MapadaptConversion, HeliomapShowsTheConvertedMap) {
   }
 }
 
-TEST(MapadaptConversion, ShippedMapsConvertForEachAdapterAndTheWorldMapShows) {
+// The maps of data/: 1 to 10 from the start, 11 to 15 added later.
+constexpr int kShippedMaps = 15;
+constexpr int kFirstAddedMap = 11;
+
+TEST(MapadaptConversion, ShippedMapsConvertForEachAdapterAndTheNewOnesShow) {
   const std::string source = DATA_DIR "/MAP1.EGA";
   if (!std::filesystem::exists(source)) GTEST_SKIP() << "no shipped map";
   for (const Adapter& adapter : kAdapters) {
     SCOPED_TRACE(adapter.name);
     TempFolder folder;
-    for (int number = 1; number <= 10; ++number)
+    for (int number = 1; number <= kShippedMaps; ++number)
       folder.CopyData("MAP" + std::to_string(number) + ".EGA");
     const RunResult run = RunMapadapt(folder, {adapter.name});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (int number = 1; number <= 10; ++number) {
+    for (int number = 1; number <= kShippedMaps; ++number) {
       const std::string name = "MAP" + std::to_string(number);
       const MapFile map = ReadMapFile(folder.Read(name + "." + adapter.name), adapter);
       ASSERT_FALSE(map.image.empty()) << name;
@@ -364,6 +369,8 @@ TEST(MapadaptConversion, ShippedMapsConvertForEachAdapterAndTheWorldMapShows) {
       const std::string ega = folder.Read(name + ".EGA");
       EXPECT_EQ(testing_support::AsText(map.descriptor), ega.substr(ega.size() - 128)) << name;
       if (number == 1) ExpectHeliomapShows(folder, map, adapter);
+      if (number >= kFirstAddedMap)
+        ExpectHeliomapShows(folder, map, adapter, {"MAP" + std::to_string(number)});
     }
   }
 }

@@ -1,4 +1,5 @@
-// Dates for tests, and a PC clock set to a chosen local time through the headless back-end.
+// Dates for tests, and a PC clock set to a chosen time (universal time, as the PC clock runs)
+// through the headless back-end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ inline void StartPlatformWithClock(suntime::Moment local) {
   platform::InitPlatform(1, argv, "unit_tests");
 }
 
-// Starts the headless platform so that the PC clock reads the given local time (whole
+// Starts the headless platform so that the PC clock reads the given moment (whole
 // seconds), with the clock module at its start-up state.
 inline void StartHeadlessClock(suntime::Moment local) {
   StartPlatformWithClock(local);

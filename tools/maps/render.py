@@ -10,6 +10,8 @@ import math
 from egamap import WIDTH, HEIGHT
 
 SEA = -1
+LAKE = -2
+MIN_LAKE_PIXELS = 6      # smaller lakes would be a speck of shoreline: left as land
 DENSIFY_DEGREES = 0.25   # longest polygon edge on a polar map before projection
 POLAR_MARGIN = 40.0      # degrees beyond the rim still drawn (to the screen corners)
 
@@ -50,6 +52,18 @@ class Projection:
         return ((lon - self.west) * self.x_per_degree,
                 (self.north - lat) * self.y_per_degree)
 
+    def inverse(self, x, y):
+        """Latitude and longitude of a screen position (pixel centres at integers)."""
+        if self.polar:
+            dx = (x - self.pole_x) / self.polar_x_per_degree
+            dy = (y - self.pole_y) / self.polar_y_per_degree
+            r = math.hypot(dx, dy)
+            if self.north_centred:
+                return self.north - r, math.degrees(math.atan2(dx, dy))
+            return self.south + r, math.degrees(math.atan2(dx, -dy))
+        return (self.north - y / self.y_per_degree,
+                self.west + x / self.x_per_degree)
+
     def pixel(self, lat, lon):
         """The pixel the program puts a latitude/longitude on."""
         if self.polar:
@@ -82,9 +96,28 @@ def snap(v, targets, eps=1e-9):
 
 
 def clean_ring(ring):
-    """Snap coordinates that are meant to be exactly on +-180 or +-90."""
-    return [(snap(lon, (-180.0, 180.0)), snap(lat, (-90.0, 90.0)))
-            for lon, lat in ring]
+    """A ring with continuous longitudes, ready to be projected.
+
+    Coordinates meant to be exactly on +-180 or +-90 are snapped.  A ring
+    that steps across the 180th meridian (from 179.9 to -179.9) is made
+    continuous (179.9 to 180.1), and a ring that goes once around a pole
+    (Antarctica) is closed along the pole, so that the filling sees the
+    area it encloses on the sphere.
+    """
+    out = []
+    for lon, lat in ring:
+        lon, lat = snap(lon, (-180.0, 180.0)), snap(lat, (-90.0, 90.0))
+        if out:
+            previous = out[-1][0]
+            while lon - previous > 180.0:
+                lon -= 360.0
+            while lon - previous < -180.0:
+                lon += 360.0
+        out.append((lon, lat))
+    if len(out) > 1 and abs(out[-1][0] - out[0][0]) > 180.0:
+        pole = -90.0 if sum(p[1] for p in out) < 0 else 90.0
+        out.extend([(out[-1][0], pole), (out[0][0], pole), out[0]])
+    return out
 
 
 def clip_latitude(ring, limit, keep_north):
@@ -185,36 +218,141 @@ def scan_spans(rings, width=WIDTH, height=HEIGHT):
     return spans
 
 
-def label_raster(proj, countries):
-    """Country index per pixel (SEA where no country covers the pixel centre)."""
-    labels = [SEA] * (WIDTH * HEIGHT)
+def fill_labels(proj, countries, labels, first_label=0):
+    """Draw each country's label into labels; tiny islands keep one pixel."""
     small = []
     for index, rings in enumerate(countries):
+        label = first_label + index
         screen = project_rings(proj, rings)
         for j, a, b in scan_spans(screen):
-            labels[j * WIDTH + a:j * WIDTH + b] = [index] * (b - a)
+            labels[j * WIDTH + a:j * WIDTH + b] = [label] * (b - a)
         for ring in screen:
             xs = [p[0] for p in ring]
             ys = [p[1] for p in ring]
-            if max(xs) - min(xs) < 3 and max(ys) - min(ys) < 3:
-                small.append((index, ring))
-    # Islands smaller than a pixel would vanish: keep each as one pixel.
-    for index, ring in small:
-        if scan_spans([ring]):
-            continue
+            if min(max(xs) - min(xs), max(ys) - min(ys)) < 3:
+                small.append((label, ring))
+    # Islands that hold no pixel centre, because they are small or thin,
+    # would vanish: keep each as one pixel.
+    # Small islands also get the pixel of each of their points, so that they
+    # keep about their true size and shape and the towns on them stay on land.
+    for label, ring in small:
         pts = ring[:-1]
-        x = round_half_even(sum(p[0] for p in pts) / len(pts))
-        y = round_half_even(sum(p[1] for p in pts) / len(pts))
-        if 0 <= x < WIDTH and 0 <= y < HEIGHT and labels[y * WIDTH + x] == SEA:
-            labels[y * WIDTH + x] = index
+        cells = {(round_half_even(p[0]), round_half_even(p[1])) for p in pts}
+        if not scan_spans([ring]):
+            cells.add((round_half_even(sum(p[0] for p in pts) / len(pts)),
+                       round_half_even(sum(p[1] for p in pts) / len(pts))))
+        for x, y in sorted(cells):
+            if 0 <= x < WIDTH and 0 <= y < HEIGHT and labels[y * WIDTH + x] == SEA:
+                labels[y * WIDTH + x] = label
+
+
+def components(mask):
+    """Lists of pixel indices of the 4-connected components of a set of pixels."""
+    seen = set()
+    out = []
+    for start in sorted(mask):
+        if start in seen:
+            continue
+        seen.add(start)
+        stack, part = [start], []
+        while stack:
+            i = stack.pop()
+            part.append(i)
+            x = i % WIDTH
+            for n in (i - WIDTH, i + WIDTH, i - 1 if x > 0 else -1,
+                      i + 1 if x < WIDTH - 1 else -1):
+                if n in mask and n not in seen:
+                    seen.add(n)
+                    stack.append(n)
+        out.append(part)
+    return out
+
+
+def add_lakes(proj, labels, lakes):
+    """Turn land pixels whose centre lies in a lake into LAKE pixels."""
+    water = set()
+    for i, c in enumerate(labels):
+        if c >= 0:
+            lat, lon = proj.inverse(i % WIDTH, i // WIDTH)
+            if -90.0 <= lat <= 90.0 and lakes.is_lake(lat, lon):
+                water.add(i)
+    for part in components(water):
+        if len(part) >= MIN_LAKE_PIXELS:
+            for i in part:
+                labels[i] = LAKE
+
+
+def subdivide(proj, labels, country, parts, first_label):
+    """Split one country's pixels among its parts (states, provinces).
+
+    The parts come from another source whose coast differs a little: a pixel
+    of the country keeps the outline of the country source and takes the
+    label of the part that covers it, or else that of the nearest part.
+    """
+    own = [SEA] * (WIDTH * HEIGHT)
+    fill_labels(proj, parts, own, first_label)
+    open_pixels = []
+    for i, c in enumerate(labels):
+        if c == country:
+            if own[i] != SEA:
+                labels[i] = own[i]
+            else:
+                open_pixels.append(i)
+    while open_pixels:
+        left = []
+        grow = []
+        for i in open_pixels:
+            x = i % WIDTH
+            near = [labels[n] for n in (i - 1 if x > 0 else -1,
+                                        i + 1 if x < WIDTH - 1 else -1,
+                                        i - WIDTH, i + WIDTH)
+                    if 0 <= n < WIDTH * HEIGHT and labels[n] >= first_label]
+            if near:
+                grow.append((i, min(near)))
+            else:
+                left.append(i)
+        if not grow:
+            break
+        for i, label in grow:
+            labels[i] = label
+        open_pixels = left
+
+
+def add_islands(proj, labels, islands):
+    """Draw (label, ring) islands of a finer source that lie wholly in the sea."""
+    for label, ring in islands:
+        screen = project_rings(proj, [ring])
+        pixels = [(j, a, b) for j, a, b in scan_spans(screen)]
+        if not pixels or any(c != SEA for j, a, b in pixels
+                             for c in labels[j * WIDTH + a:j * WIDTH + b]):
+            continue
+        for j, a, b in pixels:
+            labels[j * WIDTH + a:j * WIDTH + b] = [label] * (b - a)
+
+
+def label_raster(proj, countries, lakes=None, subdivisions=(), islands=()):
+    """Label per pixel: country index, SEA, or LAKE (inland water).
+
+    subdivisions: (country index, list of part rings, first label) to split
+    a country into parts with borders of their own.  islands: (country
+    index, ring) from a finer source, drawn where they are wholly at sea.
+    """
+    labels = [SEA] * (WIDTH * HEIGHT)
+    fill_labels(proj, countries, labels)
+    add_islands(proj, labels, islands)
+    for country, parts, first_label in subdivisions:
+        subdivide(proj, labels, country, parts, first_label)
+    if lakes is not None:
+        add_lakes(proj, labels, lakes)
     return labels
 
 
-LAND, COAST, BORDER = 1, 2, 3
+LAND, COAST, BORDER, LAKE_WATER, FRAME = 1, 2, 3, 4, 5
 
 
 def classify(labels):
-    """Per pixel: 0 sea, LAND, COAST (land next to sea), BORDER (next to another country)."""
+    """Per pixel: 0 sea, LAND, COAST (land next to sea or lake), BORDER
+    (next to another country or part), LAKE_WATER."""
     kinds = bytearray(WIDTH * HEIGHT)
     for y in range(HEIGHT):
         row = y * WIDTH
@@ -223,11 +361,14 @@ def classify(labels):
             c = labels[i]
             if c == SEA:
                 continue
+            if c == LAKE:
+                kinds[i] = LAKE_WATER
+                continue
             left = labels[i - 1] if x > 0 else c
             right = labels[i + 1] if x < WIDTH - 1 else c
             up = labels[i - WIDTH] if y > 0 else c
             down = labels[i + WIDTH] if y < HEIGHT - 1 else c
-            if SEA in (left, right, up, down):
+            if min(left, right, up, down) < 0:
                 kinds[i] = COAST
             elif right != c or down != c:
                 kinds[i] = BORDER
@@ -237,7 +378,8 @@ def classify(labels):
 
 
 def colour_picture(kinds, palette):
-    """Colour numbers from pixel kinds; palette maps sea/land/coast/border."""
+    """Colour numbers from pixel kinds; palette maps sea/land/coast/border/lake."""
     table = bytes([palette["sea"], palette["land"], palette["coast"],
-                   palette["border"]])
+                   palette["border"], palette.get("lake", palette["sea"]),
+                   palette.get("frame", palette["border"])])
     return bytes(table[k] for k in kinds)

@@ -1,10 +1,12 @@
 """Tests of the map file packer, the drawing code and the shipped map files.
 
 Run from the repository root:  python3 -m unittest discover -s tools/maps -v
-With MAPGEN_SOURCE set to the folder of naturalearth_lowres.shp the shipped
-files are also compared with a fresh drawing.
+With MAPGEN_WORLD_ATLAS, MAPGEN_US_ATLAS, MAPGEN_GSHHG and MAPGEN_STATES50
+set to the sources (as regen.sh does) the shipped files are also compared with a fresh
+drawing; the lake grid test needs numpy.
 """
 
+import json
 import os
 import random
 import struct
@@ -16,7 +18,15 @@ sys.path.insert(0, HERE)
 
 import egamap  # noqa: E402
 import mapgen  # noqa: E402
+import measure  # noqa: E402
 import render  # noqa: E402
+import topojson  # noqa: E402
+
+try:
+    import numpy  # noqa: F401
+    HAVE_NUMPY = True
+except ImportError:
+    HAVE_NUMPY = False
 
 DATA = os.path.normpath(os.path.join(HERE, "..", "..", "data"))
 
@@ -151,19 +161,101 @@ class ProjectionTest(unittest.TestCase):
         self.assertEqual(pacific.pixel(0, -180), (256, 188))
 
     def test_polar_orientation(self):
-        north = render.Projection("POLAR", 90, 0, -180, 180)
+        north = render.Projection("POLAR", 90, -30, -180, 180)
         self.assertEqual(north.pixel(90, 123), (320, 175))
-        self.assertEqual(north.pixel(0, 0), (320, 175 + 233))     # 0 E down
-        self.assertEqual(north.pixel(0, 90), (640, 175))          # 90 E right
-        self.assertEqual(north.pixel(45, 180), (320, 175 - 117))  # 180 up
-        south = render.Projection("POLAR", 0, -90, -180, 180)
+        self.assertEqual(north.pixel(0, 0), (320, 350))           # 0 E down
+        self.assertEqual(north.pixel(0, 180), (320, 0))           # the equator
+        self.assertEqual(north.pixel(0, 90), (560, 175))          # 90 E right
+        south = render.Projection("POLAR", 30, -90, -180, 180)
         self.assertEqual(south.pixel(-90, 10), (320, 175))
-        self.assertEqual(south.pixel(-45, 0), (320, 175 - 117))   # 0 E up
-        self.assertEqual(south.pixel(-45, 90), (480, 175))        # 90 E right
+        self.assertEqual(south.pixel(0, 0), (320, 0))             # 0 E up
+        self.assertEqual(south.pixel(0, 180), (320, 350))
+        self.assertEqual(south.pixel(-45, 90), (440, 175))        # 90 E right
         for proj in (north, south):
-            fx, fy = proj.forward(30 if proj is north else -30, 37)
-            self.assertEqual(proj.pixel(30 if proj is north else -30, 37),
-                             (round(fx), round(fy)))
+            lat = 30 if proj is north else -30
+            fx, fy = proj.forward(lat, 37)
+            self.assertEqual(proj.pixel(lat, 37), (round(fx), round(fy)))
+
+    def test_inverse(self):
+        cases = [("RECT", 72, 34, -25, 55), ("RECT", 70, -60, 100, 300),
+                 ("POLAR", 90, -30, -180, 180), ("POLAR", 30, -90, -180, 180)]
+        for kind, n, s, w, e in cases:
+            proj = render.Projection(kind, n, s, w, e)
+            for lat, lon in ((50.5, 10.25), (-20.0, 150.0), (5.0, -100.0)):
+                x, y = proj.forward(lat, lon)
+                back_lat, back_lon = proj.inverse(x, y)
+                with self.subTest(kind=kind, north=n, lat=lat, lon=lon):
+                    self.assertAlmostEqual(back_lat, lat, places=9)
+                    self.assertAlmostEqual((back_lon - lon) % 360.0 % 359.999999, 0,
+                                           places=5)
+
+
+class SourceTest(unittest.TestCase):
+    def test_topojson_arcs(self):
+        """Delta-decoded, quantized arcs; a negative index runs an arc backwards."""
+        topology = {
+            "type": "Topology",
+            "transform": {"scale": [0.5, 0.25], "translate": [-10, 20]},
+            "arcs": [[[0, 0], [4, 0], [0, 4]], [[0, 0], [0, 4]], [[4, 4], [-4, 0]]],
+            "objects": {"countries": {"type": "GeometryCollection", "geometries": [
+                {"type": "Polygon", "arcs": [[0, 2, ~1]], "id": "7",
+                 "properties": {"name": "Square"}},
+                {"type": "Point", "coordinates": [0, 0]}]}}}
+        path = os.path.join(self.tmp, "t.json")
+        with open(path, "w") as f:
+            json.dump(topology, f)
+        records = topojson.read_polygons(path, "countries")
+        self.assertEqual(len(records), 1)
+        props, rings = records[0]
+        self.assertEqual((props["name"], props["id"]), ("Square", "7"))
+        self.assertEqual(rings, [[(-10, 20), (-8, 20), (-8, 21), (-10, 21), (-10, 20)]])
+
+    def setUp(self):
+        import tempfile
+        self.tmp = tempfile.mkdtemp()
+
+    def tearDown(self):
+        import shutil
+        shutil.rmtree(self.tmp)
+
+    def test_ring_across_date_line_and_around_pole(self):
+        fiji = [(179.0, -17.0), (-179.5, -17.0), (-179.5, -16.0), (179.0, -16.0),
+                (179.0, -17.0)]
+        self.assertEqual([p[0] for p in render.clean_ring(fiji)],
+                         [179.0, 180.5, 180.5, 179.0, 179.0])
+        world = render.Projection("RECT", 90, -90, -180, 180)
+        pixels = {(x, j) for j, a, b in render.scan_spans(
+            render.project_rings(world, [fiji])) for x in range(a, b)}
+        self.assertIn((639, 207), pixels)     # 179.5 E
+        self.assertIn((0, 207), pixels)       # 179.75 W, the copy at the left edge
+        self.assertFalse(any(100 < x < 600 for x, _ in pixels))
+        ring = [(-180.0, -70.0), (-60.0, -65.0), (60.0, -68.0), (180.0, -70.0)]
+        closed = render.clean_ring(ring)
+        self.assertEqual(closed[-3:], [(180.0, -90.0), (-180.0, -90.0), (-180.0, -70.0)])
+        spans = render.scan_spans(render.project_rings(world, [ring]))
+        self.assertEqual(max(j for j, _, _ in spans), 349)   # filled to the pole
+
+    def test_area(self):
+        # A 1-degree cell at the equator is about 111.2 km square.
+        cell = [(0, 0), (1, 0), (1, 1), (0, 1), (0, 0)]
+        self.assertAlmostEqual(measure.ring_area_km2(cell), 12364, delta=10)
+
+    @unittest.skipUnless(HAVE_NUMPY, "numpy is not installed")
+    def test_lake_levels(self):
+        """A lake crossing the bin's west edge, with an island in it."""
+        import gshhg
+        mask = gshhg.LakeMask.__new__(gshhg.LakeMask)
+        mask.np = numpy
+        mask.side = 10
+        lake = (2, 3, 3, numpy.array([0.0, 0.5, 0.5, 0.0]),
+                numpy.array([0.2, 0.2, 0.8, 0.8]))
+        island = (3, 4, 4, numpy.array([0.22, 0.38, 0.38, 0.22, 0.22]),
+                  numpy.array([0.42, 0.42, 0.58, 0.58, 0.42]))
+        grid = mask._raster([lake, island], 1)
+        self.assertTrue(grid[3, 0] and grid[3, 4] and grid[7, 4])
+        self.assertFalse(grid[3, 5] or grid[1, 2] or grid[8, 2] or grid[9, 9])
+        self.assertFalse(grid[5, 2] or grid[4, 3])      # the island is land
+        self.assertTrue(grid[5, 4])
 
 
 class FillTest(unittest.TestCase):
@@ -197,6 +289,35 @@ class FillTest(unittest.TestCase):
         self.assertEqual(min(p[1] for p in clipped), 0)
         self.assertEqual(clipped[0], clipped[-1])
         self.assertEqual(render.clip_latitude(ring, 20, True), [])
+
+    def test_label_box(self):
+        """Lines under the map label give way to a framed box; land wholly
+        inside the box keeps its outline; a box with few lines stays."""
+        entry = (6, "Pacific", "RECT", 70, -60, 100, 300, "50m")
+        x0, rows = mapgen.label_box(entry)
+        self.assertEqual((x0, rows), (640 - 3 - 8 * 9 - 3, 16))
+        W = egamap.WIDTH
+        kinds = bytearray(W * egamap.HEIGHT)
+        for y in range(0, 30):                 # a coast crossing the box
+            for x in range(500, 640):
+                kinds[y * W + x] = render.COAST if y % 3 == 0 else render.LAND
+        kinds[5 * W + 630] = 0                 # a lake-free sea pixel stays sea
+        for y in range(4, 7):                  # and an island inside the box
+            kinds[y * W + 629] = kinds[y * W + 631] = 0
+        kinds[4 * W + 630] = kinds[6 * W + 630] = 0
+        kinds[5 * W + 630] = render.COAST
+        out = mapgen.clear_label_box(bytes(kinds), entry)
+        at = lambda x, y: out[y * W + x]  # noqa: E731
+        self.assertEqual(at(600, 3), render.LAND)      # line removed, fill kept
+        self.assertEqual(at(600, 18), render.COAST)    # below the box: untouched
+        self.assertEqual(at(x0 - 1, 3), render.COAST)  # left of it: untouched
+        self.assertEqual(at(x0, 3), render.FRAME)
+        self.assertEqual(at(600, rows), render.FRAME)
+        self.assertEqual(at(630, 5), render.COAST)     # the island keeps its coast
+        self.assertEqual(at(629, 5), 0)
+        sparse = bytearray(W * egamap.HEIGHT)
+        sparse[3 * W + 600] = render.COAST
+        self.assertEqual(mapgen.clear_label_box(bytes(sparse), entry), bytes(sparse))
 
     def test_classify(self):
         labels = [render.SEA] * (egamap.WIDTH * egamap.HEIGHT)
@@ -278,13 +399,70 @@ class ShippedMapsTest(unittest.TestCase):
                 self.assertIn(p["border"], colours)
                 self.assertIn(p["coast"], colours)
 
-    @unittest.skipUnless(os.environ.get("MAPGEN_SOURCE"), "MAPGEN_SOURCE not set")
+    def colours(self, number):
+        entry = [e for e in mapgen.MAPS if e[0] == number][0]
+        _, (planes, _, _) = self.load(entry)
+        return entry, egamap.planes_to_colours(planes)
+
+    def test_lakes_are_water(self):
+        # Name, position, and whether the lake is large enough for the world
+        # maps (Titicaca is 3 by 3 pixels there, and stays land).
+        lakes = [("Superior", 47.7, -87.5, True), ("Michigan", 44.0, -87.0, True),
+                 ("Victoria", -1.0, 33.0, True), ("Baikal", 53.2, 107.9, True),
+                 ("Ladoga", 61.0, 31.5, True), ("Winnipeg", 52.5, -97.8, True),
+                 ("Titicaca", -15.8, -69.4, False)]
+        water = self.palette["lake"]
+        checked = 0
+        for entry in mapgen.MAPS:
+            entry, colours = self.colours(entry[0])
+            proj = mapgen.projection_for(entry)
+            for name, lat, lon, on_world_maps in lakes:
+                if entry[7] == "110m" and not on_world_maps:
+                    continue
+                x, y = proj.pixel(lat, lon)
+                if entry[2] == "RECT" and 0 <= x < egamap.WIDTH and 0 <= y < egamap.HEIGHT:
+                    checked += 1
+                    with self.subTest(map=entry[0], lake=name):
+                        self.assertEqual(colours[y * egamap.WIDTH + x], water)
+        self.assertGreater(checked, 15)
+
+    def test_small_islands_on_the_cga(self):
+        """Oahu and Jamaica still differ from the sea after rows are merged."""
+        entry, colours = self.colours(1)
+        picture = measure.convert(colours, 640, 200)
+        rows = measure.row_targets(200)
+        sea = 1 if egamap.default_rule_lit(self.palette["sea"]) else 0
+        proj = mapgen.projection_for(entry)
+        for name, lat, lon in (("Oahu", 21.45, -157.97), ("Jamaica", 18.1, -77.3)):
+            x, y = proj.pixel(lat, lon)
+            near = [picture[r][u] for v in (y - 1, y, y + 1) for r in rows[v]
+                    for u in (x - 1, x, x + 1)]
+            with self.subTest(island=name):
+                self.assertIn(1 - sea, near)
+
+    def test_text_reads_in_both_halves(self):
+        """The picture is mostly dark, above all under the map label, so lit
+        text reads at night and, inverted with it, by day."""
+        for entry in mapgen.MAPS:
+            entry, colours = self.colours(entry[0])
+            label = "%d %s" % (entry[0], entry[1])
+            for name, width, height, font in (measure.ADAPTERS[0], measure.ADAPTERS[1]):
+                picture = measure.convert(colours, width, height)
+                lit = sum(map(sum, picture)) / (width * height)
+                box = (width - 1 - 8 * len(label) - 2, 1, 8 * len(label), font)
+                with self.subTest(map=entry[0], adapter=name):
+                    self.assertLess(lit, 0.15)
+                    self.assertGreater(measure.dark_share(picture, [box]), 85)
+
+    @unittest.skipUnless(os.environ.get("MAPGEN_WORLD_ATLAS"), "sources not given")
     def test_files_match_fresh_drawing(self):
-        countries = mapgen.load_countries(os.environ["MAPGEN_SOURCE"], False)
+        sources = mapgen.Sources(os.environ["MAPGEN_WORLD_ATLAS"],
+                                 os.environ["MAPGEN_US_ATLAS"], os.environ["MAPGEN_GSHHG"],
+                                 os.environ["MAPGEN_STATES50"])
         for entry in mapgen.MAPS:
             with self.subTest(map=entry[0]):
                 path = os.path.join(DATA, mapgen.file_name(entry[0]))
-                self.assertEqual(mapgen.check_file(path, entry, countries,
+                self.assertEqual(mapgen.check_file(path, entry, sources,
                                                    mapgen.DEFAULT_STYLE), [])
 
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frame/command/fields.h"
+#include "frame/command/localzone.h"
 #include "platform/system.h"
 #include "state/numbers.h"
 #include "suntime/clock.h"
@@ -134,6 +135,16 @@ void DefineZone(const char* text) {
   int field = 7;
   zone.daylightStart = ReadDateGroup(field);
   zone.daylightEnd = ReadDateGroup(field);
+  // A zone defined once the clock runs (at the prompt, or by an overlay file on every change
+  // of map) takes the year in force at once, as the zones read at start-up did; otherwise it
+  // would keep the written year's dates until the next new year and miss daylight time.
+  const int16_t year = suntime::clockState.daylightYear;
+  if (year != 0) {
+    if (zone.daylightStart != 0)
+      zone.daylightStart = suntime::SameWeekdayInYear(zone.daylightStart, year);
+    if (zone.daylightEnd != 0)
+      zone.daylightEnd = suntime::SameWeekdayInYear(zone.daylightEnd, year);
+  }
 }
 
 int16_t FindZone(const char* text) {
@@ -149,6 +160,9 @@ int16_t FindZone(const char* text) {
   for (int16_t i = 1; i <= zoneTable.zoneCount; ++i) {
     if (std::strcmp(zoneTable.entries[i].zoneName, name) == 0) found = i;
   }
+  // The computer's own zone joins the table the first time it is named and no ZONE line has
+  // defined a zone of that name.
+  if (found == 0 && std::strcmp(name, kLocalZoneName) == 0) found = DefineLocalZone();
   return found;
 }
 

@@ -17,6 +17,7 @@ void DefineZone(const char* text);
 
 // The last entry among 1..zoneCount whose name is the name in text (its non-blank characters
 // after a leading "PCZONE", cut to 7), or 0 when none has it; "GMT" (entry 0) is never found.
+// "LOCAL", when no entry has that name, is added from the computer's own time zone and found.
 int16_t FindZone(const char* text);
 
 // EQUI year/month/day hours:minutes:seconds (GMT): records an equinox correction for that
