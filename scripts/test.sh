@@ -16,5 +16,7 @@ if command -v python3 >/dev/null; then
 fi
 if [ "${HELIOMAP_QUICK:-0}" != "1" ]; then
   bash "$root/scripts/build.sh" "$root/build-asan" -DHELIOMAP_TESTS=ON -DHELIOMAP_WERROR=$werror -DHELIOMAP_SANITIZE=ON
-  (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j 2)
+  # leaks kept by system libraries (D-Bus under SDL's start-up) are listed in tests/lsan.supp
+  (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 \
+    LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" ctest --output-on-failure -j 2)
 fi

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/textscreen.h"
 
@@ -98,14 +99,25 @@ void PushKey(uint16_t biosKey);  // a typed key: character low, scan code high
 void OfferQuitKeyWhileClosing();
 void PresentTextScreen();
 void WriteTextScreenDump();  // screen-NNNN.txt when an output folder is set
-void FinishOutputs();        // snapshot on the way out
+// The snapshot on the way out; false, after a message on standard error, when it could not be
+// written.
+bool FinishOutputs();
+// Exit code of a run whose harness output (frames, screens, snapshot) could not be written.
+constexpr int kOutputFailureCode = 98;
+// Stops the process with code 2 and a message when HELIOMAP_OUT names no folder.
+void CheckOutputFolder();
+// A file of the output folder: opened for writing, and closed after checking that every
+// write reached it. Any failure (a missing folder, a full disk) stops the run with a message
+// on standard error and kOutputFailureCode, so no test reads frames that were never written.
+FILE* OpenOutputFile(const char* path);
+void CloseOutputFile(FILE* f, const char* path);
 // HELIOMAP_MAX_FRAMES, or defaultFrames when it is not set; a malformed value stops the
 // process with exit code 2 and a message on standard error.
 int MaxFramesSetting(int defaultFrames);
 [[noreturn]] void ExitProcess(int code);
 void CheckBreak();
 // "YYYY-MM-DD HH:MM:SS" (universal time) as seconds since 1970-01-01 00:00; false when
-// malformed.
+// malformed or outside the years 1945..2099 that the calendar supports.
 bool ParseClockSetting(const char* text, int64_t& universalSeconds);
 // The computer's real time in universal seconds since 1970-01-01 00:00, whatever its zone.
 int64_t HostUniversalSeconds();

@@ -50,19 +50,17 @@ void WriteFrameFiles() {
   if (core.outFolder[0] == '\0') return;
   char path[600];
   std::snprintf(path, sizeof path, "%s/frame-%04d.pbm", core.outFolder, core.framesPresented);
-  if (FILE* f = std::fopen(path, "wb")) {
-    std::fprintf(f, "P4\n%d %d\n", core.width, core.height);
-    std::fwrite(core.screen, 1, static_cast<size_t>(BytesPerRow() * core.height), f);
-    std::fclose(f);
-  }
+  FILE* f = OpenOutputFile(path);
+  std::fprintf(f, "P4\n%d %d\n", core.width, core.height);
+  std::fwrite(core.screen, 1, static_cast<size_t>(BytesPerRow() * core.height), f);
+  CloseOutputFile(f, path);
   std::snprintf(path, sizeof path, "%s/frame-%04d.txt", core.outFolder, core.framesPresented);
-  if (FILE* f = std::fopen(path, "wb")) {
-    for (int i = 0; i < core.frameTextCount; ++i) {
-      const FrameText& t = core.frameTexts[i];
-      std::fprintf(f, "%d %d %d %s\n", t.x, t.y, t.font, t.text);
-    }
-    std::fclose(f);
+  f = OpenOutputFile(path);
+  for (int i = 0; i < core.frameTextCount; ++i) {
+    const FrameText& t = core.frameTexts[i];
+    std::fprintf(f, "%d %d %d %s\n", t.x, t.y, t.font, t.text);
   }
+  CloseOutputFile(f, path);
 }
 
 void PresentFrame() {

@@ -2,6 +2,7 @@
 // back-ends.
 #include "platform/keyboard.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -39,6 +40,18 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
+// The years the program's calendar supports: it counts from 1945 and makes every fourth year a
+// leap year, which agrees with this clock's calendar up to the end of 2099.
+constexpr int kFirstClockYear = 1945;
+constexpr int kLastClockYear = 2099;
+
+// Whole days and the second of the day; seconds before 1970 belong to the day they fall in.
+void SplitSeconds(int64_t whole, int64_t& days, int64_t& secondOfDay) {
+  days = whole / 86400;
+  if (whole % 86400 < 0) --days;
+  secondOfDay = whole - days * 86400;
+}
+
 double NowSeconds() {
   return static_cast<double>(core.clockBaseSeconds) + core.backend->elapsedSeconds();
 }
@@ -52,8 +65,8 @@ bool ParseClockSetting(const char* text, int64_t& universalSeconds) {
     return false;
   }
   static const int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1900 || y > 2999 || mo < 1 || mo > 12 || d < 1 || d > kMonthDays[mo - 1] || h > 23 ||
-      h < 0 || mi < 0 || mi > 59 || s < 0 || s > 59) {
+  if (y < kFirstClockYear || y > kLastClockYear || mo < 1 || mo > 12 || d < 1 ||
+      d > kMonthDays[mo - 1] || h > 23 || h < 0 || mi < 0 || mi > 59 || s < 0 || s > 59) {
     return false;
   }
   if (mo == 2 && d == 29 && !((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return false;
@@ -124,23 +137,23 @@ uint8_t ShiftFlags() {
 
 uint32_t TimerTicks() {
   const double seconds = NowSeconds();
-  const double sinceMidnight =
-      seconds - 86400.0 * static_cast<double>(static_cast<int64_t>(seconds) / 86400);
+  const double sinceMidnight = seconds - 86400.0 * std::floor(seconds / 86400);
   return static_cast<uint32_t>(sinceMidnight * 1193182.0 / 65536.0);
 }
 
 DateTime GetDateTime() {
   const double now = NowSeconds();
-  const int64_t whole = static_cast<int64_t>(now);
-  const int64_t days = whole / 86400;
-  const int64_t secondOfDay = whole - days * 86400;
+  const int64_t whole = static_cast<int64_t>(std::floor(now));
+  int64_t days = 0;
+  int64_t secondOfDay = 0;
+  SplitSeconds(whole, days, secondOfDay);
   int y, m, d;
   CivilFromDays(days, y, m, d);
   DateTime t{};
   t.year = static_cast<int16_t>(y);
   t.month = static_cast<int16_t>(m);
   t.day = static_cast<int16_t>(d);
-  t.dayOfWeek = static_cast<int16_t>((days + 4) % 7);  // 1970-01-01 was a Thursday
+  t.dayOfWeek = static_cast<int16_t>(((days + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
   t.hour = static_cast<int16_t>(secondOfDay / 3600);
   t.minute = static_cast<int16_t>(secondOfDay / 60 % 60);
   t.second = static_cast<int16_t>(secondOfDay % 60);

@@ -1,6 +1,8 @@
 // What the harness leaves behind: text screen dumps, the PNG snapshot, and the core reset.
 #include <png.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,17 +22,49 @@ void ResetCore() {
   core.mouseYHigh = 199;
 }
 
+namespace {
+
+[[noreturn]] void StopOnOutputFailure(const char* path, int error) {
+  std::fprintf(stderr, "heliomap: cannot write %s: %s\n", path, std::strerror(error));
+  ExitProcess(kOutputFailureCode);
+}
+
+}  // namespace
+
+void CheckOutputFolder() {
+  if (core.outFolder[0] == '\0') return;
+  struct stat info {};
+  if (stat(core.outFolder, &info) != 0 || !S_ISDIR(info.st_mode)) {
+    std::fprintf(stderr, "heliomap: HELIOMAP_OUT must name an existing folder, not '%s'\n",
+                 core.outFolder);
+    std::exit(2);
+  }
+}
+
+FILE* OpenOutputFile(const char* path) {
+  FILE* f = std::fopen(path, "wb");
+  if (f == nullptr) StopOnOutputFailure(path, errno);
+  return f;
+}
+
+void CloseOutputFile(FILE* f, const char* path) {
+  // a full disk shows at the latest when the buffer is flushed on closing
+  const bool failedBefore = std::ferror(f) != 0;
+  const int errorBefore = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (failedBefore || !closed) StopOnOutputFailure(path, closed ? errorBefore : errno);
+}
+
 void WriteTextScreenDump() {
   if (core.outFolder[0] == '\0') return;
   core.textChanged = false;
   char path[600];
   std::snprintf(path, sizeof path, "%s/screen-%04d.txt", core.outFolder, ++core.screensWritten);
-  FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) return;
+  FILE* f = OpenOutputFile(path);
   char lines[kTextRows][kTextColumns + 1];
   TextScreenLines(lines);
   for (auto& line : lines) std::fprintf(f, "%s\n", line);
-  std::fclose(f);
+  CloseOutputFile(f, path);
 }
 
 namespace {
@@ -65,12 +99,13 @@ bool WritePng(const char* path, const uint8_t* rows, int width, int height) {
 
 }  // namespace
 
-void FinishOutputs() {
-  if (core.snapshotPath[0] != '\0' && core.framesPresented > 0) {
-    if (!WritePng(core.snapshotPath, core.lastFrame, core.width, core.height)) {
-      std::fprintf(stderr, "cannot write the snapshot %s\n", core.snapshotPath);
-    }
-  }
+bool FinishOutputs() {
+  if (core.snapshotPath[0] == '\0' || core.framesPresented == 0) return true;
+  errno = 0;
+  if (WritePng(core.snapshotPath, core.lastFrame, core.width, core.height)) return true;
+  std::fprintf(stderr, "heliomap: cannot write the snapshot %s: %s\n", core.snapshotPath,
+               std::strerror(errno != 0 ? errno : EIO));
+  return false;
 }
 
 int MaxFramesSetting(int defaultFrames) {
@@ -78,8 +113,9 @@ int MaxFramesSetting(int defaultFrames) {
   if (max == nullptr) return defaultFrames;
   char* end = nullptr;
   const long n = std::strtol(max, &end, 10);
-  if (*max == '\0' || *end != '\0' || n < 0 || n > 100000000) {
-    std::fprintf(stderr, "HELIOMAP_MAX_FRAMES must be a count of frames, not '%s'\n", max);
+  // 0 would be a run without end that no test can stop
+  if (*max == '\0' || *end != '\0' || n < 1 || n > 100000000) {
+    std::fprintf(stderr, "HELIOMAP_MAX_FRAMES must be a count of frames from 1, not '%s'\n", max);
     std::exit(2);
   }
   return static_cast<int>(n);

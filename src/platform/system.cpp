@@ -51,6 +51,7 @@ void InitPlatform(int argc, char** argv, const char* programName) {
   }
   if (const char* out = std::getenv("HELIOMAP_OUT")) {
     std::snprintf(core.outFolder, sizeof core.outFolder, "%s", out);
+    CheckOutputFolder();
   }
   if (const char* snap = std::getenv("HELIOMAP_SNAPSHOT")) {
     std::snprintf(core.snapshotPath, sizeof core.snapshotPath, "%s", snap);
@@ -58,7 +59,9 @@ void InitPlatform(int argc, char** argv, const char* programName) {
   core.clockBaseSeconds = HostUniversalSeconds();
   if (const char* clock = std::getenv("HELIOMAP_CLOCK")) {
     if (!ParseClockSetting(clock, core.clockBaseSeconds)) {
-      std::fprintf(stderr, "%s: HELIOMAP_CLOCK must be 'YYYY-MM-DD HH:MM:SS', not '%s'\n",
+      std::fprintf(stderr,
+                   "%s: HELIOMAP_CLOCK must be 'YYYY-MM-DD HH:MM:SS' from 1945-01-01 00:00:00 "
+                   "to 2099-12-31 23:59:59, the years the calendar supports, not '%s'\n",
                    programName, clock);
       std::exit(2);
     }
@@ -105,7 +108,8 @@ void RunError(int code) {
 }
 
 void ExitProcess(int code) {
-  FinishOutputs();
+  // a run that ended well but could not leave its snapshot has not done what it was asked
+  if (!FinishOutputs() && code == 0) code = kOutputFailureCode;
   CloseAllFiles();
   if (core.backend != nullptr) core.backend->shutdown();
   std::fflush(stdout);

@@ -7,7 +7,7 @@
 
 namespace command {
 
-char fields[kFieldCount + 1][kFieldLength + 1];
+Field fields[kFieldCount + 1];
 char fieldSeparators[kFieldCount + 1];
 
 namespace {
@@ -62,24 +62,29 @@ double NumberField(const char* text, int n) {
 }
 
 void SplitFields(const char* text) {
-  std::memset(fields, 0, sizeof fields);
+  for (Field& f : fields) {
+    std::memset(f.text, 0, sizeof f.text);
+    std::memset(f.text, ' ', kEmptyFieldBlanks);
+    f.length = 0;
+  }
   std::memset(fieldSeparators, ' ', sizeof fieldSeparators);
   int field = 1;
-  int fieldLength = 0;
   bool inSeparators = true;
   for (int i = 0; text[i] != '\0'; ++i) {
     if (IsSeparator(text[i])) {
-      if (!inSeparators && field < kFieldCount) {
-        ++field;
-        fieldLength = 0;
-      }
+      if (!inSeparators && field < kFieldCount) ++field;
       inSeparators = true;
     } else {
       if (inSeparators) {
         fieldSeparators[field] = i == 0 ? ' ' : text[i - 1];
         inSeparators = false;
       }
-      if (fieldLength < kFieldLength) fields[field][fieldLength++] = text[i];
+      Field& f = fields[field];
+      if (f.length < kFieldLength) {
+        f.text[f.length++] = text[i];
+        // the blanks an empty field holds end where its characters end
+        if (f.length < kEmptyFieldBlanks) f.text[f.length] = '\0';
+      }
     }
   }
 }

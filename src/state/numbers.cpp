@@ -55,18 +55,23 @@ double ParseReal(const char* text) {
   return ParseReal(text, static_cast<int>(std::strlen(text)));
 }
 
-uint16_t IntegerOfField(const char* text) {
+uint16_t IntegerOfField(const char* text, int length) {
   const char* p = text;
+  const char* const end = text + (length > 0 ? length : 0);
   bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (!IsDigit(*p)) return 0;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p == end || !IsDigit(*p)) return 0;
   long value = 0;
-  while (IsDigit(*p)) {
+  while (p < end && IsDigit(*p)) {
     value = value * 10 + (*p++ - '0');
     if (value > 65535) return 0;
   }
-  if (*p != '\0' || (negative && value != 0)) return 0;
+  if (p != end || (negative && value != 0)) return 0;
   return static_cast<uint16_t>(value);
+}
+
+uint16_t IntegerOfField(const char* text) {
+  return IntegerOfField(text, static_cast<int>(std::strlen(text)));
 }
 
 }  // namespace command

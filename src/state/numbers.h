@@ -16,7 +16,10 @@ double ParseReal(const char* text, int length);
 double ParseReal(const char* text);
 
 // The decimal integer conversion of whole fields for the 16-bit calendar fields: an optional
-// sign and digits giving 0..65535; anything else gives 0.
+// sign and digits giving 0..65535; anything else gives 0. The text is its first length
+// characters.
+uint16_t IntegerOfField(const char* text, int length);
+// The same for a zero-terminated text.
 uint16_t IntegerOfField(const char* text);
 
 }  // namespace command

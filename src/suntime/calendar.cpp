@@ -13,9 +13,22 @@ namespace {
 constexpr int16_t kMonthStart[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr int16_t kMonthLength[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+// The last days of the years 32767 and 65535, the largest years a signed and an unsigned
+// 16-bit year hold.
+constexpr double kLastDayOfYear32767 = 11258100;
+constexpr double kLastDayOfYear65535 = 23226612;
+
 // The year of day number d (d already whole).
 double YearOfDay(double d) {
   return std::trunc((365 + d) / 365.25) + 1944;
+}
+
+// x brought into day 0 .. the end of lastDay; NaN gives day 0. Outside that range the
+// conversions below would give negative times of day or years their fields cannot hold.
+Moment WithinDays(Moment x, double lastDay) {
+  if (!(x >= 0)) return 0;
+  const Moment last = lastDay + 86399.0 / 86400;
+  return x > last ? last : x;
 }
 
 void PutTwoDigits(char* text, uint16_t value) {
@@ -40,7 +53,8 @@ Moment DaysFromDate(const DateTimeFields& fields) {
   return result;
 }
 
-DateTimeFields DateFromDays(Moment x) {
+DateTimeFields DateFromDays(Moment moment) {
+  const Moment x = WithinDays(moment, kLastDayOfYear65535);
   DateTimeFields fields{};
   const double d = std::trunc(x);
   // The 0.05 s bias absorbs the rounding of the fraction; it never carries into the date, so
@@ -76,7 +90,7 @@ DateTimeFields DateFromDays(Moment x) {
 }
 
 int16_t YearOfMoment(Moment x) {
-  return static_cast<int16_t>(YearOfDay(std::trunc(x)));
+  return static_cast<int16_t>(YearOfDay(std::trunc(WithinDays(x, kLastDayOfYear32767))));
 }
 
 void FormatMoment(Moment x, char* text) {

@@ -2,6 +2,7 @@
 // and simulated time.
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/keyboard.h"
@@ -128,10 +129,20 @@ void UpdateMoments() {
   clockState.localMoment =
       clockState.simHours / 24 + (clockState.lastReading + clockState.clockOffsetDays);
   clockState.gmtMoment = clockState.localMoment - clockState.pcZoneOffsetDays;
+  if (!(clockState.gmtMoment >= kFirstMoment && clockState.gmtMoment <= kLastMoment)) {
+    // Simulated time or a typed date has run off the calendar; beyond it the date and time
+    // would come out as nonsense. Time stands at the edge, and the offsets are set to say
+    // so, so that they cannot grow without end and a step back moves off the edge at once.
+    clockState.gmtMoment = clockState.gmtMoment > kLastMoment ? kLastMoment : kFirstMoment;
+    clockState.localMoment = clockState.gmtMoment + clockState.pcZoneOffsetDays;
+    clockState.simHours = 0;
+    clockState.clockOffsetDays = clockState.localMoment - clockState.lastReading;
+  }
   clockState.currentYear = YearOfMoment(clockState.gmtMoment);
   if (clockState.currentYear != clockState.daylightYear) MoveDaylightDates();
-  clockState.displayMoment =
-      clockState.gmtMoment + ZoneOffset(command::zoneTable.displayZone, clockState.gmtMoment);
+  clockState.displayMoment = std::clamp(
+      clockState.gmtMoment + ZoneOffset(command::zoneTable.displayZone, clockState.gmtMoment),
+      kFirstMoment, kLastMoment);
 }
 
 void AdvanceSimulation() {

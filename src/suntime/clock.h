@@ -11,6 +11,13 @@ namespace suntime {
 // A real day number: 1.0 is 1 January 1945, 00:00; the fraction is the time of day.
 using Moment = command::Moment;
 
+// The moments the calendar tells correctly: from 1 January 1945, 00:00 up to, not including,
+// 1 January 2100, the first year divisible by 4 that the PC clock's calendar does not make a
+// leap year. The moments a cycle shows are kept inside.
+constexpr Moment kFirstMoment = 1.0;
+constexpr Moment kEndMoment = 56614.0;
+constexpr Moment kLastMoment = kEndMoment - 1.0 / 86400;  // 2099-12-31 23:59:59
+
 // Calendar fields in this order; parsers address them by position.
 struct DateTimeFields {
   uint16_t seconds;
@@ -62,8 +69,10 @@ void ResetClock();
 // (0 as January, 13 and up as December).
 Moment DaysFromDate(const DateTimeFields& fields);
 // The date and time of a moment. A moment less than 0.05 s before midnight gives hours 24 on
-// the earlier date.
+// the earlier date. Moments before day 0 are taken as day 0 (31 December 1944) and those
+// after the last day of year 65535 as that day, so the fields always hold a possible date.
 DateTimeFields DateFromDays(Moment x);
+// The year of a moment, taken between 1944 and 32767 in the same way.
 int16_t YearOfMoment(Moment x);
 // "yy/mm/dd hh:mm:ss" (the last two digits of each field) into text, at least 18 bytes.
 void FormatMoment(Moment x, char* text);
@@ -89,7 +98,10 @@ void InitClock();
 // after midnight; none when cycleInterval is not positive or the map was just drawn. Ends at
 // midnight and when a key is waiting.
 void WaitForCycle(bool mapJustDrawn);
-// localMoment, gmtMoment, currentYear and displayMoment from lastReading.
+// localMoment, gmtMoment, currentYear and displayMoment from lastReading. When simulated time
+// or the user's offset would carry the GMT moment out of kFirstMoment..kLastMoment, time stands
+// at that edge: simHours becomes 0 and clockOffsetDays the offset of the edge, so both stay
+// finite and a step back leaves the edge at once. displayMoment stays inside as well.
 void UpdateMoments();
 // Once a pass of the main loop: simulated time moves on by one step.
 void AdvanceSimulation();

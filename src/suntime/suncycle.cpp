@@ -71,44 +71,14 @@ void DrawCentred(const char* line, int16_t y) {
 }
 
 void DrawStatusText() {
-  const command::Settings& settings = command::commandState.settings;
-  const SunState& sun = sunState;
   display::state.textBackground = 4;
   display::state.textColor = 15;
   display::SetDrawMode(0);
-  char line[kInfoTextLength + 1] = "";
-  switch (settings.infoMode) {
-    case command::InfoMode::Full:
-      Append(line, " Sun Lat/Long=");
-      AppendValue(line, std::fabs(sun.sunLat));
-      Append(line, sun.sunLat < 0 ? "S" : "N");
-      AppendValue(line, std::fabs(sun.sunLon));
-      Append(line, sun.sunLon < 0 ? "W" : "E");
-      Append(line, "   ");
-      Append(line, sunCycleState.momentText);
-      Append(line, " ");
-      DrawCentred(line, display::state.statusLineTop);
-      line[0] = '\0';
-      AppendPlaceAndRiseSet(line);
-      Append(line, "  Sun Az/El=");
-      AppendValue(line, sun.sunAzimuth);
-      AppendValue(line, sun.sunElevation);
-      Append(line, " ");
-      DrawCentred(line, display::state.statusAreaTop);
-      break;
-    case command::InfoMode::Sun:
-      AppendPlaceAndRiseSet(line);
-      Append(line, "  ");
-      Append(line, sunCycleState.momentText);
-      Append(line, " ");
-      DrawCentred(line, display::state.statusLineTop);
-      break;
-    case command::InfoMode::Time:
-      DrawCentred(sunCycleState.momentText, display::state.statusLineTop);
-      break;
-    case command::InfoMode::None:
-      break;
-  }
+  char statusLine[kInfoTextLength + 1];
+  char areaLine[kInfoTextLength + 1];
+  InfoLines(statusLine, areaLine);
+  if (statusLine[0] != '\0') DrawCentred(statusLine, display::state.statusLineTop);
+  if (areaLine[0] != '\0') DrawCentred(areaLine, display::state.statusAreaTop);
 }
 
 // Draws the clocks of the places; false when a key was typed in between.
@@ -152,6 +122,40 @@ int16_t CentreX(const char* text) {
   return static_cast<int16_t>(RoundHalfEven(x));
 }
 
+void InfoLines(char* statusLine, char* areaLine) {
+  const SunState& sun = sunState;
+  statusLine[0] = '\0';
+  areaLine[0] = '\0';
+  switch (command::commandState.settings.infoMode) {
+    case command::InfoMode::Full:
+      Append(statusLine, " Sun Lat/Long=");
+      AppendValue(statusLine, std::fabs(sun.sunLat));
+      Append(statusLine, sun.sunLat < 0 ? "S" : "N");
+      AppendValue(statusLine, std::fabs(sun.sunLon));
+      Append(statusLine, sun.sunLon < 0 ? "W" : "E");
+      Append(statusLine, "   ");
+      Append(statusLine, sunCycleState.momentText);
+      Append(statusLine, " ");
+      AppendPlaceAndRiseSet(areaLine);
+      Append(areaLine, "  Sun Az/El=");
+      AppendValue(areaLine, sun.sunAzimuth);
+      AppendValue(areaLine, sun.sunElevation);
+      Append(areaLine, " ");
+      break;
+    case command::InfoMode::Sun:
+      AppendPlaceAndRiseSet(statusLine);
+      Append(statusLine, "  ");
+      Append(statusLine, sunCycleState.momentText);
+      Append(statusLine, " ");
+      break;
+    case command::InfoMode::Time:
+      Append(statusLine, sunCycleState.momentText);
+      break;
+    case command::InfoMode::None:
+      break;
+  }
+}
+
 void RiseSetText(double dayFraction, double sunLat, double sunLon, char* text) {
   const double p = sunState.observerLat;
   const double l = sunState.observerLon;
@@ -188,6 +192,10 @@ void RiseSetText(double dayFraction, double sunLat, double sunLon, char* text) {
 
 void SunCycle() {
   const command::Settings& settings = command::commandState.settings;
+  // Every cycle draws on a clean copy of the map picture. Presenting refills the frame, but a
+  // cycle that a typed key ended early leaves its partial drawing behind, and the sun marker
+  // and the shading are drawn by exclusive-or: drawn again over that rest, they would cancel.
+  std::memcpy(display::images.frameImage, display::images.mapImage, display::state.imageSize);
   display::SetDrawMode(0);
   ReadClock();
   WaitForCycle(state::passFlags.mapJustDrawn);

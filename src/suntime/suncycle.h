@@ -26,6 +26,11 @@ void SunCycle();
 // in degrees. text receives at most kInfoTextLength characters.
 void RiseSetText(double dayFraction, double sunLat, double sunLon, char* text);
 
+// The information texts of the cycle for the chosen infoMode, from sunState and the cycle's
+// texts: the line shown on the last text row and the one above it; an empty text where the
+// mode shows nothing. Each receives at most kInfoTextLength characters.
+void InfoLines(char* statusLine, char* areaLine);
+
 // The x that centres text on the screen, halves rounded to the even neighbour.
 int16_t CentreX(const char* text);
 

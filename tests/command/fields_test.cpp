@@ -64,7 +64,7 @@ void ExpectSplit(const SplitCase& c) {
     const size_t i = static_cast<size_t>(f - 1);
     const std::string field = i < c.fields.size() ? c.fields[i] : "";
     const char separator = i < c.separators.size() ? c.separators[i] : ' ';
-    EXPECT_EQ(command::fields[f], field) << '"' << c.text << "\" field " << f;
+    EXPECT_EQ(command::FieldText(f), field) << '"' << c.text << "\" field " << f;
     EXPECT_EQ(command::fieldSeparators[f], separator) << '"' << c.text << "\" field " << f;
   }
 }
@@ -102,7 +102,24 @@ TEST(SplitFields, LongFieldsAreCutAndField20TakesTheRest) {
   for (int i = 1; i <= 19; ++i) longTail += "x ";
   longTail += "abcdefghij klmnopqrst uvwxyz";
   command::SplitFields(longTail.c_str());
-  EXPECT_STREQ(command::fields[20], "abcdefghijklmnopqrst");
+  EXPECT_EQ(command::FieldText(20), "abcdefghijklmnopqrst");
+}
+
+TEST(SplitFields, EmptyFieldsHoldBlanksInTheirFirstSixPositions) {
+  // a long split first, so that nothing of it may show through the empty fields of the next
+  command::SplitFields("abcdefghij/klmnopqrst/uvwxyz/0123456789");
+  command::SplitFields("A BC DEFGHIJ");
+  EXPECT_EQ(std::string(command::fields[1].text), "A");
+  EXPECT_EQ(std::string(command::fields[2].text), "BC");
+  EXPECT_EQ(std::string(command::fields[3].text), "DEFGHIJ");
+  for (int f = 4; f <= command::kFieldCount; ++f) {
+    EXPECT_EQ(command::fields[f].length, 0) << f;
+    EXPECT_EQ(std::string(command::fields[f].text, 6), "      ") << f;
+    EXPECT_EQ(command::fields[f].text[0], ' ') << "a test of the first character sees a blank";
+  }
+  command::SplitFields("");
+  EXPECT_EQ(command::fields[1].length, 0);
+  EXPECT_EQ(std::string(command::fields[1].text, 6), "      ");
 }
 
 TEST(SplitFields, ASplitForgetsTheFieldsOfTheOneBefore) {

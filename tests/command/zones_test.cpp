@@ -72,13 +72,14 @@ TEST_F(ZonesTest, LongNamesAreCutSoTheyAreNeverFoundAgain) {
 
 TEST_F(ZonesTest, AFullTableReplacesItsLastEntry) {
   for (int i = 1; i <= 82; ++i) {
-    const std::string text = "ZONE Z" + std::to_string(i) + " L " + std::to_string(i);
+    // offsets of a tenth of the entry's number keep every zone within a day of GMT
+    const std::string text = "ZONE Z" + std::to_string(i) + " L " + std::to_string(i) + "e-1";
     command::DefineZone(text.c_str());
   }
   EXPECT_EQ(zoneTable.zoneCount, 80);
   EXPECT_STREQ(Zone(79).zoneName, "Z79");
   EXPECT_STREQ(Zone(80).zoneName, "Z82");
-  EXPECT_EQ(Zone(80).standardOffset, 82);
+  EXPECT_EQ(Zone(80).standardOffset, 8.2);
   EXPECT_STREQ(Zone(0).zoneName, "GMT");
 }
 
@@ -125,6 +126,37 @@ TEST_F(ZonesTest, OffsetsAreRealsAndAnythingElseIsZero) {
     command::DefineZone(text.c_str());
     EXPECT_EQ(Zone(1).standardOffset, c.hours) << c.field;
     EXPECT_EQ(Zone(1).daylightOffset, c.hours) << c.field;
+  }
+}
+
+TEST_F(ZonesTest, ALineWithAnOffsetBeyondADayIsNotTaken) {
+  const struct {
+    const char* text;
+    bool taken;
+  } cases[] = {
+      {"ZONE X X 24", true},
+      {"ZONE X X -24 D 24", true},
+      {"ZONE X X 24.01", false},
+      {"ZONE X X -25", false},
+      {"ZONE X X 1e70", false},
+      {"ZONE X X -1e308", false},
+      {"ZONE X X 1 D 1e70", false},  // the daylight offset counts as well
+      {"ZONE X X 1 D -24.5 88/04/03 88/10/30", false},
+      {"ZONE X X 5 D", true},  // a missing daylight offset is 0
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    command::DefineZone("ZONE X OLD 3");
+    command::DefineZone(c.text);
+    EXPECT_EQ(zoneTable.zoneCount, 1) << c.text;
+    EXPECT_STREQ(Zone(1).standardLabel, c.taken ? "X" : "OLD") << c.text;
+    if (!c.taken) {
+      EXPECT_EQ(Zone(1).standardOffset, 3) << "the zone stays as it was: " << c.text;
+      EXPECT_EQ(Zone(1).daylightOffset, 3) << c.text;
+    }
+    SetUp();
+    command::DefineZone(c.text);
+    EXPECT_EQ(zoneTable.zoneCount, c.taken ? 1 : 0) << "no new entry: " << c.text;
   }
 }
 

@@ -147,6 +147,29 @@ TEST_F(DecodeMapImageTest, UnpacksIntoMapImageAndStopsAtTheDescriptor) {
   }
 }
 
+TEST_F(DecodeMapImageTest, AStreamOfWholeRecordsEndsAtItsLastRecord) {
+  // 126 literal bytes and 15880 zeros pack into 126 + 63 x 2 bytes: with the header exactly
+  // 256 bytes, two records and no padding, so the descriptor is the very next record
+  Bytes picture(16006, 0);
+  for (int i = 0; i < 126; ++i) picture[static_cast<size_t>(i)] = static_cast<uint8_t>(i + 1);
+  uint8_t out[display::kPackBufferBytes];
+  uint32_t length = 0;
+  ASSERT_TRUE(display::PackStream(picture.data(), 16006, out, length));
+  ASSERT_EQ(length, 256u);
+  Bytes file(out, out + length);
+  const Bytes descriptor(128, 0x33);
+  file.insert(file.end(), descriptor.begin(), descriptor.end());
+  WriteFile(file);
+  platform::File f;
+  ASSERT_EQ(platform::OpenFile(f, "MAP1.CGA", platform::FileMode::ReadOnly, 128), 0);
+  ASSERT_TRUE(display::DecodeMapImage(f));
+  EXPECT_EQ(Bytes(display::images.mapImage, display::images.mapImage + 16006), picture);
+  uint8_t next[128];
+  ASSERT_EQ(platform::ReadRecords(f, next, 1, nullptr), 0) << "the descriptor is still there";
+  EXPECT_EQ(next[0], 0x33);
+  platform::CloseFile(f);
+}
+
 TEST_F(DecodeMapImageTest, StreamOfOtherSizeOrTooManyRecordsIsRefused) {
   Bytes wrongSize = StreamFile(Picture(), 0);
   wrongSize[0] = 0x00;  // decoded size no longer the screen's image size

@@ -77,8 +77,10 @@ TEST(HelpKeys, LetterInEitherCaseOrItsScanCodeOpensTheTopic) {
   // F7 arrives as the scan code 65, the code of "A"
   for (const char* key : {"a", "A", "F7"}) {
     TempFolder folder;
-    const RunResult run = RunHelp(
-        folder, "CGA", std::string("key ") + key + "\nwait 1\nkey Space\nwait 1\nkey Esc\n");
+    // Space ends the topic page; a key typed as soon as Space has been read would be dropped
+    // with the rest, so the menu's Esc is the one the used-up script gives
+    const RunResult run =
+        RunHelp(folder, "CGA", std::string("key ") + key + "\nwait 1\nkey Space\n");
     EXPECT_EQ(run.exitCode, 0) << key << run.errors;
     const std::vector<Screen> screens = Screens(folder);
     ASSERT_EQ(screens.size(), 3u) << key;
@@ -95,7 +97,8 @@ TEST(HelpKeys, KeysThatChooseNoTopicLeaveTheHelp) {
   // F1 is scan code 59 (";"), below "A"; Z has no topic; what follows goes to the map
   for (const char* key : {"F1", "Esc", "Enter", "Z"}) {
     TempFolder folder;
-    const RunResult run = RunHelp(folder, "CGA", std::string("key ") + key + "\nwait 1\nkey a\n");
+    // x quits the map; had the help waited for another key, it would have taken it
+    const RunResult run = RunHelp(folder, "CGA", std::string("key ") + key + "\nwait 1\nkey x\n");
     EXPECT_EQ(run.exitCode, 0) << key << run.errors;
     const std::vector<Screen> screens = Screens(folder);
     ASSERT_EQ(screens.size(), 1u) << key << ": the help waited for another key";
@@ -154,7 +157,8 @@ TEST(ClosingBanner, EveryRunEndsWithItOnStandardOutput) {
     RunResult run;
     if (c.interruptAfterMs > 0) {
       for (const char* font : {"14x9.fon", "8x9.fon", "8x8.fon", "4x6.fon"}) folder.CopyData(font);
-      run = e2e::Run(HELIOMAP_EXE, folder, {"HELIOMAP_VIDEO=headless", "HELIOMAP_MAX_FRAMES=0"}, {},
+      run = e2e::Run(HELIOMAP_EXE, folder,
+                     {"HELIOMAP_VIDEO=headless", "HELIOMAP_MAX_FRAMES=100000000"}, {},
                      c.interruptAfterMs);
     } else {
       run = RunHeadless(folder, "key Esc\n", c.words, {"HELIOMAP_MAX_FRAMES=2"});

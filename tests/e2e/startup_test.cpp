@@ -34,6 +34,26 @@ TEST(MainLoop, BlankDoesNothingAndShiftF5QuitsAsX) {
   EXPECT_FALSE(folder.Exists("out/frame-0008.pbm")) << "Shift-F5 did not end the run";
 }
 
+TEST(MainLoop, OnlyTheLastKeyTypedDuringAPassCountsForTheQuitTest) {
+  const struct {
+    const char* keys;
+    bool quits;
+  } cases[] = {
+      {"key x a\n", false},  // x is handled, then a is read at the end of the pass
+      {"key a x\n", true},
+      {"key x\n", true},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("HMCONFIG.DAT", ConfigFor("CGA"));
+    const RunResult run =
+        RunHeadless(folder, std::string("frame 3\n") + c.keys + "frame 8\nkey Esc\n");
+    EXPECT_EQ(run.exitCode, 0) << c.keys << run.errors;
+    EXPECT_EQ(folder.Exists("out/frame-0006.pbm"), !c.quits) << c.keys;
+    EXPECT_FALSE(folder.Exists("out/frame-0010.pbm")) << c.keys << ": Esc after frame 8";
+  }
+}
+
 TEST(DisplayConfiguration, LowerCaseFileNameIsFoundAsOnDos) {
   TempFolder folder;
   folder.Write("hmconfig.dat", ConfigFor("ATT"));
@@ -93,8 +113,8 @@ TEST(Shutdown, CtrlCActsAsCtrlBreakWithCode255AndNoReport) {
   TempFolder folder;
   folder.Write("HMCONFIG.DAT", ConfigFor("CGA"));
   for (const char* font : {"14x9.fon", "8x9.fon", "8x8.fon", "4x6.fon"}) folder.CopyData(font);
-  const RunResult run =
-      e2e::Run(HELIOMAP_EXE, folder, {"HELIOMAP_VIDEO=headless", "HELIOMAP_MAX_FRAMES=0"}, {}, 300);
+  const RunResult run = e2e::Run(
+      HELIOMAP_EXE, folder, {"HELIOMAP_VIDEO=headless", "HELIOMAP_MAX_FRAMES=100000000"}, {}, 300);
   EXPECT_EQ(run.exitCode, 255);
   EXPECT_EQ(run.output.find("Abnormal end"), std::string::npos) << run.output;
 }

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/harness.h"
@@ -146,6 +148,42 @@ TEST(SunCycle, ReverseShadesTheNightHalf) {
     }
   }
   EXPECT_GT(differing, compared * 95 / 100) << "reversed shading inverts the other half";
+}
+
+// The pixels the sun marker changed in a box around (x0, y0) where the shading is the same
+// everywhere: those that differ from the shaded ground.
+std::set<std::pair<int, int>> MarkerPixels(const Shading& s, int x0, int y0, bool groundInverted) {
+  std::set<std::pair<int, int>> marked;
+  for (int y = y0 - 10; y <= y0 + 10; ++y) {
+    for (int x = x0 - 14; x <= x0 + 14; ++x) {
+      if (s.Inverted(x, y) != groundInverted) marked.insert({x - x0, y - y0});
+    }
+  }
+  return marked;
+}
+
+TEST(SunCycle, TheMarkerStandsAtTheRealSunInNormalAndReversedShading) {
+  // 2000-03-20 07:35 GMT: the sun over 68.13 east, 0.003 north, so the marker's centre is
+  // column Round(248.13 x 640 / 360) = 441 and row Round(89.997 x 200 / 180) = 100; its
+  // antipode is column 121. Both boxes lie far from the terminator columns 281 and 601.
+  const Shading normal = RunShading("2000-03-20 07:35:00", {});
+  const Shading reverse = RunShading("2000-03-20 07:35:00", {"REV"});
+  const auto atSun = MarkerPixels(normal, 441, 100, true);
+  EXPECT_EQ(MarkerPixels(reverse, 441, 100, false), atSun) << "the same marker in both";
+  EXPECT_TRUE(MarkerPixels(normal, 121, 100, false).empty()) << "nothing at the antipode";
+  EXPECT_TRUE(MarkerPixels(reverse, 121, 100, true).empty()) << "nothing at the antipode";
+  // Drawn by exclusive-or, the two strokes cancel where they cross and where they meet the
+  // outer ellipse; the pixels that one stroke alone passes are changed.
+  for (const std::pair<int, int>& p :
+       {std::pair{0, -5}, {0, 5}, {-8, 0}, {8, 0}, {0, -2}, {3, 0}}) {
+    EXPECT_TRUE(atSun.count(p)) << p.first << "," << p.second;
+  }
+  for (const std::pair<int, int>& p : {std::pair{0, 0}, {0, -6}, {0, 6}, {-9, 0}, {9, 0}}) {
+    EXPECT_FALSE(atSun.count(p)) << p.first << "," << p.second;
+  }
+  for (const auto& [x, y] : atSun) {
+    EXPECT_TRUE(std::abs(x) <= 9 && std::abs(y) <= 6) << x << "," << y << " outside the marker";
+  }
 }
 
 TEST(SunCycle, NorthernSummerInvertsThePolarCapFullWidth) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
@@ -67,20 +68,35 @@ TEST_F(HeadlessTest, KeysOfLaterLinesWaitUntilEarlierOnesAreRead) {
 }
 
 TEST_F(HeadlessTest, VirtualTimeMovesOnlyWhileWaiting) {
-  Start("wait 10\nkey z\n");
+  Start("key a\n");
   const platform::DateTime start = platform::GetDateTime();
   EXPECT_EQ(start.year, 2001);
   EXPECT_EQ(start.month, 2);
   EXPECT_EQ(start.day, 3);
   EXPECT_EQ(start.dayOfWeek, 6);  // a Saturday
   EXPECT_EQ(start.hour * 3600 + start.minute * 60 + start.second, 4 * 3600 + 5 * 60 + 6);
-  EXPECT_FALSE(platform::KeyPressed());
+  EXPECT_TRUE(platform::KeyPressed());
+  EXPECT_EQ(platform::ReadKey(), 'a');
   EXPECT_EQ(platform::GetDateTime().second, 6) << "no time passes without a wait";
-  EXPECT_EQ(platform::ReadKey(), 'z');  // waits through ten virtual seconds
+  for (int i = 0; i < 183; ++i) platform::Idle();  // each idle turn is one timer tick
   const platform::DateTime after = platform::GetDateTime();
   EXPECT_EQ(after.minute * 60 + after.second, 5 * 60 + 16);
   const uint32_t ticks = platform::TimerTicks();
   EXPECT_NEAR(ticks, (4 * 3600 + 5 * 60 + 16) * 18.2065, 2.0);
+}
+
+TEST_F(HeadlessTest, WaitMovesTheClockOnAtOnceWhenTheScriptReachesIt) {
+  // "key b" holds the script until "a" has been read; the wait then passes in one step, and
+  // the next line follows without any idling in between
+  Start("key a\nkey b\nwait 10\nkey z\n");
+  EXPECT_EQ(platform::GetDateTime().second, 6);
+  EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_TRUE(platform::KeyPressed());
+  EXPECT_EQ(platform::GetDateTime().second, 16);
+  EXPECT_EQ(platform::ReadKey(), 'b');
+  EXPECT_TRUE(platform::KeyPressed()) << "the key after the wait is typed without idling";
+  EXPECT_EQ(platform::ReadKey(), 'z');
+  EXPECT_EQ(platform::GetDateTime().second, 16);
 }
 
 TEST_F(HeadlessTest, ClockRunsOverMidnightIntoTheNextMonth) {
@@ -91,6 +107,48 @@ TEST_F(HeadlessTest, ClockRunsOverMidnightIntoTheNextMonth) {
   EXPECT_EQ(t.month, 1);
   EXPECT_EQ(t.day, 1);
   EXPECT_EQ(t.hour, 0);
+}
+
+TEST_F(HeadlessTest, ClockSettingTakesExactlyTheCalendarsYears) {
+  const struct {
+    const char* setting;
+    bool taken;
+  } cases[] = {
+      {"1945-01-01 00:00:00", true},  {"2099-12-31 23:59:59", true},
+      {"1969-12-31 23:00:00", true},  {"1944-12-31 23:59:59", false},
+      {"2100-01-01 00:00:00", false}, {"1900-01-01 00:00:00", false},
+      {"2001-02-29 00:00:00", false}, {"2000-02-29 00:00:00", true},
+  };
+  for (const auto& c : cases) {
+    int64_t seconds = 0;
+    EXPECT_EQ(platform::ParseClockSetting(c.setting, seconds), c.taken) << c.setting;
+  }
+}
+
+TEST_F(HeadlessTest, ClockBefore1970KeepsItsDateAndTime) {
+  // seconds before 1970 are negative; each belongs to the day it falls in
+  const struct {
+    const char* setting;
+    int year, month, day, weekday, hour, minute, second;
+  } cases[] = {
+      {"1969-12-31 23:00:00", 1969, 12, 31, 3, 23, 0, 0},
+      {"1969-12-31 00:00:00", 1969, 12, 31, 3, 0, 0, 0},
+      {"1945-01-01 00:00:00", 1945, 1, 1, 1, 0, 0, 0},
+      {"1960-02-29 12:34:56", 1960, 2, 29, 1, 12, 34, 56},
+  };
+  for (const auto& c : cases) {
+    Start("", c.setting);
+    const platform::DateTime t = platform::GetDateTime();
+    EXPECT_EQ(t.year, c.year) << c.setting;
+    EXPECT_EQ(t.month, c.month) << c.setting;
+    EXPECT_EQ(t.day, c.day) << c.setting;
+    EXPECT_EQ(t.dayOfWeek, c.weekday) << c.setting;
+    EXPECT_EQ(t.hour * 3600 + t.minute * 60 + t.second, c.hour * 3600 + c.minute * 60 + c.second)
+        << c.setting;
+    EXPECT_NEAR(platform::TimerTicks(), (c.hour * 3600 + c.minute * 60 + c.second) * 18.2065, 2)
+        << c.setting;
+    TearDown();
+  }
 }
 
 TEST_F(HeadlessTest, LineInputWithEditing) {
@@ -109,6 +167,21 @@ TEST_F(HeadlessTest, UsedUpScriptAnswersEscapeThenStopsWith97) {
   EXPECT_EQ(platform::ReadTextScreenLine(line, sizeof line), 0);
   for (int i = 0; i < 99; ++i) ASSERT_EQ(platform::ReadKey(), 27);
   EXPECT_EXIT(platform::ReadKey(), ::testing::ExitedWithCode(97), "used up");
+}
+
+TEST_F(HeadlessTest, ATextScreenThatCannotBeWrittenStopsTheRun) {
+  Start("key a\n");
+  const std::string out = folder_ + "/out";
+  std::filesystem::create_directories(out);
+  // a full disk: the first screen file is the device that is always full
+  ASSERT_EQ(symlink("/dev/full", (out + "/screen-0001.txt").c_str()), 0);
+  setenv("HELIOMAP_OUT", out.c_str(), 1);
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  platform::InitPlatform(1, argv, "test");
+  unsetenv("HELIOMAP_OUT");
+  // a key read in text mode leaves the text screen in the output folder first
+  EXPECT_EXIT(platform::ReadKey(), ::testing::ExitedWithCode(98), "cannot write .*screen-0001");
 }
 
 TEST_F(HeadlessTest, TextWindowWrapsAndScrolls) {

@@ -1,6 +1,7 @@
 // Moments and calendar dates: day numbers, splitting, the year, the "yy/mm/dd hh:mm:ss" text.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "suntime/clock.h"
@@ -119,6 +120,35 @@ TEST(FormatMoment, ShowsTwoDigitsOfEachField) {
   for (const Case& c : cases) {
     EXPECT_EQ(Format(c.x), c.expected);
   }
+}
+
+TEST(DateFromDays, EveryMomentGivesAPossibleDate) {
+  struct Case {
+    Moment x;
+    const char* expected;
+    int16_t year;
+  };
+  // before day 0 the fraction of the day would be negative (hours such as 33 and minutes such
+  // as 77); far beyond, the year no longer fits its field
+  const Case cases[] = {
+      {-0.5, "44/12/31 00:00:00", 1944},
+      {-1e9, "44/12/31 00:00:00", 1944},
+      {-std::numeric_limits<double>::infinity(), "44/12/31 00:00:00", 1944},
+      {std::numeric_limits<double>::quiet_NaN(), "44/12/31 00:00:00", 1944},
+      {1e300, "35/12/31 23:59:59", 32767},
+      {std::numeric_limits<double>::infinity(), "35/12/31 23:59:59", 32767},
+      {suntime::kEndMoment - 0.5 / 86400, "99/12/31 23:59:59", 2099},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Format(c.x), c.expected) << c.x;
+    EXPECT_EQ(suntime::YearOfMoment(c.x), c.year) << c.x;
+  }
+}
+
+TEST(CalendarRange, EndsWhereTheLeapYearsStopAgreeing) {
+  EXPECT_EQ(suntime::kFirstMoment, suntime::DaysFromDate(Date(1945, 1, 1)));
+  EXPECT_EQ(suntime::kEndMoment, suntime::DaysFromDate(Date(2100, 1, 1)));
+  EXPECT_EQ(Format(suntime::kLastMoment), "99/12/31 23:59:59");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "frame/command/zones.h"
@@ -174,6 +175,57 @@ TEST_F(ClockTest, UpdateMomentsAddsOffsetsAndMovesDaylightDatesOnANewYear) {
   suntime::UpdateMoments();
   EXPECT_DOUBLE_EQ(command::zoneTable.displayZone.daylightStart, central.daylightStart);
   EXPECT_NEAR(clockState.displayMoment, MomentOf(2001, 6, 13, 11), 1e-9);
+}
+
+TEST_F(ClockTest, TimeStandsAtTheEdgesOfTheCalendar) {
+  struct Case {
+    const char* what;
+    double simHours;
+    double clockOffsetDays;
+    double displayHours;  // offset of the display zone
+    const char* shown;    // the display moment
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"simulated far into the future", 1e9, 0, 0, "99/12/31 23:59:59"},
+      {"simulated far into the past", -1e9, 0, 0, "45/01/01 00:00:00"},
+      {"a typed date before 1945", 0, -30000, 0, "45/01/01 00:00:00"},
+      {"endless simulation", inf, 0, 0, "99/12/31 23:59:59"},
+      {"a simulation that is no number", std::nan(""), 0, 0, "45/01/01 00:00:00"},
+      {"a zone east of the last moment", 1e9, 0, 10, "99/12/31 23:59:59"},
+      {"a zone west of the first moment", -1e9, 0, -10, "45/01/01 00:00:00"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    command::zoneTable.displayZone = Zone("Z", c.displayHours, "Z", c.displayHours, 0, 0);
+    clockState.lastReading = MomentOf(2001, 6, 10, 12);
+    clockState.pcZoneOffsetDays = 2 / 24.0;
+    clockState.simHours = c.simHours;
+    clockState.clockOffsetDays = c.clockOffsetDays;
+    suntime::UpdateMoments();
+    char shown[20];
+    suntime::FormatMoment(clockState.displayMoment, shown);
+    EXPECT_STREQ(shown, c.shown) << c.what;
+    EXPECT_GE(clockState.gmtMoment, suntime::kFirstMoment) << c.what;
+    EXPECT_LE(clockState.gmtMoment, suntime::kLastMoment) << c.what;
+    // the offsets now say where time stands, so the state stays finite and consistent
+    EXPECT_EQ(clockState.simHours, 0) << c.what;
+    EXPECT_NEAR(clockState.localMoment - clockState.pcZoneOffsetDays, clockState.gmtMoment, 1e-9)
+        << c.what;
+    EXPECT_NEAR(clockState.lastReading + clockState.clockOffsetDays, clockState.localMoment, 1e-9)
+        << c.what;
+  }
+}
+
+TEST_F(ClockTest, ASimulationStepBackLeavesTheEdgeAtOnce) {
+  clockState.lastReading = MomentOf(2099, 12, 31, 12);
+  clockState.simHours = 1e6;
+  suntime::UpdateMoments();
+  ASSERT_EQ(clockState.gmtMoment, suntime::kLastMoment);
+  clockState.simStep = -2;
+  suntime::AdvanceSimulation();
+  suntime::UpdateMoments();
+  EXPECT_NEAR(clockState.gmtMoment, suntime::kLastMoment - 2 / 24.0, 1e-9);
 }
 
 TEST_F(ClockTest, InitClockDecidesThePcZoneOffsetOnTheGmtMoment) {

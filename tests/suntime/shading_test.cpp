@@ -272,6 +272,59 @@ TEST_F(PolarShadingTest, ReversedShadingInvertsTheNightSide) {
   }
 }
 
+// Whether the point of pixel (x, y) sees the sun, worked out from the azimuthal equidistant
+// projection itself (distance from the pole proportional to the angle, direction the
+// longitude) and the sun's elevation, without the program's transforms: the cosine of the
+// point's angular distance from the sub-solar point; 0 on the terminator.
+double SunCosineAtPixel(int x, int y, double sunLat, double sunLon) {
+  const maps::MapProjection& p = maps::projection;
+  const double u = (x - p.poleX) / p.polarXPerDegree;
+  const double v = (y - p.poleY) / p.polarYPerDegree;
+  const bool north = p.northLat > 85;
+  const double fromPole = std::hypot(u, v);
+  const double lat = north ? p.northLat - fromPole : p.southLat + fromPole;
+  // north-centred: longitude 0 points down, 90 east right; south-centred: 0 up, 90 east right
+  const double lon = std::atan2(u, north ? v : -v) / kDeg;
+  return std::sin(lat * kDeg) * std::sin(sunLat * kDeg) +
+         std::cos(lat * kDeg) * std::cos(sunLat * kDeg) * std::cos((lon - sunLon) * kDeg);
+}
+
+TEST_F(PolarShadingTest, EveryPixelOffTheTerminatorLineIsExact) {
+  // Screen distances on this projection are never shorter than the angle times the smaller
+  // scale, so a pixel more than one pixel's worth of angle from the terminator lies off the
+  // drawn curve (its points rounded to pixels, joined by straight lines) and must be on the
+  // right side of it: inverted exactly when it sees the sun. Only the pixels along the line
+  // itself, where rounding decides, are left out.
+  const struct {
+    double north, south, sunLat, sunLon;
+  } cases[] = {
+      {90, 0, 23.44, 30.0},   {90, 0, -10.0, -120.0}, {90, 0, 0.0, 179.0},
+      {0, -90, -23.44, 75.0}, {0, -90, 12.0, -45.0},
+  };
+  for (const auto& c : cases) {
+    testing_support::SetPolarMap(c.north, c.south);
+    testing_support::FillMapWithPattern(3);
+    suntime::ShadePolar(c.sunLat, c.sunLon);
+    const double scale =
+        std::fmin(maps::projection.polarXPerDegree, maps::projection.polarYPerDegree);
+    const double band = std::sin(1.0 / scale * kDeg);
+    int wrong = 0, checked = 0;
+    for (int y = 0; y <= state.maxY; ++y) {
+      for (int x = 0; x <= state.maxX; ++x) {
+        const double cosine = SunCosineAtPixel(x, y, c.sunLat, c.sunLon);
+        if (std::fabs(cosine) <= band) continue;
+        ++checked;
+        if (Inverted(x, y) != (cosine > 0) && ++wrong <= 5) {
+          ADD_FAILURE() << "sun " << c.sunLat << "," << c.sunLon << ": pixel " << x << "," << y
+                        << (cosine > 0 ? " sees the sun" : " is in the night");
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "sun " << c.sunLat << "," << c.sunLon;
+    EXPECT_GT(checked, 640 * 480 * 98 / 100) << "the band along the curve stays narrow";
+  }
+}
+
 TEST_F(PolarShadingTest, TypedKeyDuringTheCurveLeavesNoFillAndNoMap) {
   testing_support::SetPolarMap(90, 0);
   testing_support::FillMapWithPattern(8);

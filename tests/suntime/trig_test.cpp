@@ -68,6 +68,40 @@ TEST_F(TrigTest, FixedSinStaysWithinATableUnitOverTheWholeRange) {
   EXPECT_LT(worst, 1.2);
 }
 
+// The integer sine from its definition, worked out here without the program's tables: the
+// table entry Round(sin(pi i / 256) x 16384) plus the step to the next entry times the 1/256
+// fraction, rounded by adding half (128) before the division.
+int ReferenceFixedSin(int a) {
+  const int m = a < 0 ? -a : a;
+  const int i = (2 * m) / 256;
+  const int f = (2 * m) % 256;
+  auto entry = [](int k) {
+    return static_cast<int>(std::lround(std::sin(static_cast<long double>(kPi) * k / 256) * 16384));
+  };
+  const int step = i < 128 ? entry(i + 1) - entry(i) : 0;
+  const int r = entry(i) + (step * f + 128) / 256;
+  return a < 0 ? -r : r;
+}
+
+TEST_F(TrigTest, FixedSinAgreesWithItsDefinitionAtEveryAngle) {
+  // worked by hand: a = 64 gives i = 0, f = 128 and (201 x 128 + 128) / 256 = 101 exactly, an
+  // angle where the added half decides; a = 192 gives i = 1, f = 128: 201 + 101
+  EXPECT_EQ(suntime::FixedSin(64), 101);
+  EXPECT_EQ(suntime::FixedSin(192), 302);
+  EXPECT_EQ(suntime::FixedSin(-64), -101);
+  EXPECT_EQ(suntime::FixedSin(1), 2);  // (201 x 2 + 128) / 256 = 2
+  EXPECT_EQ(suntime::FixedSin(128), 201);
+  int wrong = 0;
+  for (int a = -16384; a <= 16384; ++a) {
+    const int expected = ReferenceFixedSin(a);
+    if (suntime::FixedSin(static_cast<int16_t>(a)) != expected && ++wrong <= 5) {
+      ADD_FAILURE() << "FixedSin(" << a << ") = " << suntime::FixedSin(static_cast<int16_t>(a))
+                    << ", by its definition " << expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(TrigTest, FixedArcTanAtTheMarks) {
   const struct {
     int32_t num, den;

@@ -1,8 +1,10 @@
 // The zone table: zone definitions, the lookup by name, equinox dates and the zone list.
 #include "frame/command/zones.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "frame/command/localzone.h"
 #include "platform/system.h"
@@ -15,6 +17,22 @@ namespace command {
 
 namespace {
 
+// A zone is at most a day away from GMT. A larger offset is no place on the earth, and it
+// would carry every moment shown in that zone out of the calendar.
+constexpr double kMaxZoneOffsetHours = 24.0;
+
+uint16_t IntegerOf(int f) {
+  return IntegerOfField(fields[f].text, fields[f].length);
+}
+
+double RealOf(int f) {
+  return ParseReal(fields[f].text, fields[f].length);
+}
+
+bool TakenAsOffset(double hours) {
+  return std::fabs(hours) <= kMaxZoneOffsetHours;
+}
+
 // Two-digit years: 0..45 are 2000..2045, 46..99 are 1946..1999.
 uint16_t FullYear(uint16_t year) {
   if (year >= 100) return year;
@@ -26,9 +44,9 @@ bool HasCalendarMonth(const suntime::DateTimeFields& date) {
 }
 
 // Stores text cut to the 7 characters that names and labels hold.
-void CopyCut(char* target, const char* text) {
+void CopyCut(char* target, std::string_view text) {
   size_t length = 0;
-  while (length < kZoneNameLength && text[length] != '\0') {
+  while (length < kZoneNameLength && length < text.size()) {
     target[length] = text[length];
     ++length;
   }
@@ -49,7 +67,7 @@ suntime::Moment ReadDateGroup(int& field) {
   uint16_t values[6] = {};  // year, month, day, hours, minutes, seconds
   for (int taken = 0; taken < 6 && field <= kFieldCount; ++taken, ++field) {
     if (taken > 0 && fieldSeparators[field] == ' ') break;
-    values[taken] = IntegerOfField(fields[field]);
+    values[taken] = IntegerOf(field);
   }
   suntime::DateTimeFields date{};
   date.year = FullYear(values[0]);
@@ -81,34 +99,40 @@ void WriteZoneLine(int number, const suntime::TimeZone& zone) {
 
 void DefineZone(const char* text) {
   SplitFields(text);
-  for (char* c = fields[2]; *c != '\0'; ++c) {
-    if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+  Field& name = fields[2];
+  for (int i = 0; i < name.length; ++i) {
+    char& c = name.text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+  const bool hasDaylight = fields[5].length > 0;
+  const double standardOffset = RealOf(4);
+  const double daylightOffset = hasDaylight ? RealOf(6) : standardOffset;
+  // a line with an impossible offset defines nothing and leaves any zone of that name as it was
+  if (!TakenAsOffset(standardOffset) || !TakenAsOffset(daylightOffset)) return;
   int entry = 0;
   for (int i = 1; i <= zoneTable.zoneCount; ++i) {
-    if (std::strcmp(zoneTable.entries[i].zoneName, fields[2]) == 0) entry = i;
+    if (std::string_view(zoneTable.entries[i].zoneName) == FieldText(2)) entry = i;
   }
   if (entry == 0) {
     if (zoneTable.zoneCount < kMaxZones) ++zoneTable.zoneCount;
     entry = zoneTable.zoneCount;
   }
   suntime::TimeZone& zone = zoneTable.entries[entry];
-  CopyCut(zone.zoneName, fields[2]);
-  CopyCut(zone.standardLabel, fields[3]);
-  CopyCut(zone.daylightLabel, fields[5]);
-  zone.standardOffset = ParseReal(fields[4]);
+  CopyCut(zone.zoneName, FieldText(2));
+  CopyCut(zone.standardLabel, FieldText(3));
+  CopyCut(zone.daylightLabel, FieldText(5));
+  zone.standardOffset = standardOffset;
   // equally long labels keep the information line from jumping when daylight time starts
-  const size_t standardLength = std::strlen(fields[3]);
-  const size_t daylightLength = std::strlen(fields[5]);
+  const size_t standardLength = fields[3].length;
+  const size_t daylightLength = fields[5].length;
   if (standardLength > daylightLength) PadLabel(zone.daylightLabel, standardLength);
   if (daylightLength > standardLength) PadLabel(zone.standardLabel, daylightLength);
-  if (fields[5][0] == '\0') {
+  zone.daylightOffset = daylightOffset;
+  if (!hasDaylight) {
     zone.daylightStart = 0;
     zone.daylightEnd = 0;
-    zone.daylightOffset = zone.standardOffset;
     return;
   }
-  zone.daylightOffset = ParseReal(fields[6]);
   int field = 7;
   zone.daylightStart = ReadDateGroup(field);
   zone.daylightEnd = ReadDateGroup(field);
@@ -151,12 +175,12 @@ namespace {
 void ReadEquinox(const char* text) {
   SplitFields(text);
   suntime::DateTimeFields date{};
-  date.year = FullYear(IntegerOfField(fields[2]));
-  date.month = IntegerOfField(fields[3]);
-  date.day = IntegerOfField(fields[4]);
-  date.hours = IntegerOfField(fields[5]);
-  date.minutes = IntegerOfField(fields[6]);
-  date.seconds = IntegerOfField(fields[7]);
+  date.year = FullYear(IntegerOf(2));
+  date.month = IntegerOf(3);
+  date.day = IntegerOf(4);
+  date.hours = IntegerOf(5);
+  date.minutes = IntegerOf(6);
+  date.seconds = IntegerOf(7);
   if (HasCalendarMonth(date)) suntime::AddEquinox(suntime::DaysFromDate(date));
 }
 

@@ -18,7 +18,6 @@ struct HeadlessState {
   std::vector<ScriptEvent> events;
   size_t next = 0;
   double virtualSeconds = 0;
-  double waitUntil = -1;  // end of the running wait event, or -1
   // the program has waited or presented a picture since it read the last typed keys
   bool keysDue = true;
 };
@@ -88,9 +87,10 @@ void RunScript() {
         core.mouseButtons &= ~event.number;
         break;
       case ScriptEventType::Wait:
-        if (headless.waitUntil < 0) headless.waitUntil = headless.virtualSeconds + event.seconds;
-        if (headless.virtualSeconds < headless.waitUntil) return;
-        headless.waitUntil = -1;
+        // The time passes at once, as if the program had been busy for it: a main loop that
+        // runs cycles back to back never idles, so a wait that counted idle time only would
+        // hold back every later line.
+        headless.virtualSeconds += event.seconds;
         break;
       case ScriptEventType::None:
         break;

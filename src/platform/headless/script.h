@@ -14,7 +14,7 @@ enum class ScriptEventType : uint8_t {
   Mouse,     // move the mouse to (x, y)
   Press,     // press a mouse button (button bit in number)
   ReleaseButton,
-  Wait,  // let seconds of virtual time pass
+  Wait,  // move virtual time on by seconds at once
 };
 
 constexpr int kMaxScriptKeys = 260;
