@@ -84,7 +84,7 @@ void CloseEntry(OverlayFile& entry) {
 // plain names in the current folder; a name with a folder in it counts as missing.
 void Include(OverlayReader& reader) {
   command::SplitFields(reader.overlayLine);
-  const char* name = command::fields[2];
+  const char* name = command::fields[2].text;
   if (FieldEmpty(name) || std::strchr(name, '\\') != nullptr) return;
   if (reader.level >= kOverlayFileLimit) return;
   for (int i = 1; i <= reader.level; ++i) {
@@ -129,8 +129,8 @@ void RecordLine(OverlayReader& reader) {
 // The first line of an overlay file may name the zone that times are shown in.
 void TakeHomeZone(const char* line) {
   command::SplitFields(line);
-  if (!FieldEmpty(command::fields[2])) return;
-  const int16_t entry = command::FindZoneEntry(command::fields[1]);
+  if (!FieldEmpty(command::fields[2].text)) return;
+  const int16_t entry = command::FindZoneEntry(command::fields[1].text);
   if (entry > 0) command::zoneTable.displayZone = command::zoneTable.entries[entry];
 }
 

@@ -56,7 +56,7 @@ int JoinName(char* name, size_t capacity) {
   name[0] = '\0';
   int field = 3;
   for (; field <= command::kFieldCount; ++field) {
-    const char* text = command::fields[field];
+    const char* text = command::fields[field].text;
     if (FieldEmpty(text) || IsOptionsField(text)) break;
     if (field > 3) {
       const char separator[2] = {command::fieldSeparators[field], '\0'};
@@ -220,8 +220,8 @@ void PlaceLabel(const PlaceRecord& record, int16_t x, int16_t y, int16_t& e) {
 void HandlePlaceRecord(const char* line, int16_t& e) {
   command::SplitFields(line);
   PlaceSlot& slot = placesState.placeSlots[placesState.slotIndex];
-  const bool latitudeRead = FieldReal(command::fields[1], slot.latitude);
-  const bool longitudeRead = FieldReal(command::fields[2], slot.longitude);
+  const bool latitudeRead = FieldReal(command::fields[1].text, slot.latitude);
+  const bool longitudeRead = FieldReal(command::fields[2].text, slot.longitude);
   if (!latitudeRead || !longitudeRead) return;
   PlaceRecord record{};
   const int after = JoinName(record.label, kPlaceNameLength + 1);  // at most 80 characters
@@ -231,10 +231,10 @@ void HandlePlaceRecord(const char* line, int16_t& e) {
   record.labelHeight = 8;
   record.position = LabelPosition::Auto;
   record.clockKind = ClockKind::None;
-  if (after <= command::kFieldCount && IsOptionsField(command::fields[after])) {
-    ApplyOptions(command::fields[after], record);
-    if (after < command::kFieldCount && !FieldEmpty(command::fields[after + 1])) {
-      ApplyZone(command::fields[after + 1], record);
+  if (after <= command::kFieldCount && IsOptionsField(command::fields[after].text)) {
+    ApplyOptions(command::fields[after].text, record);
+    if (after < command::kFieldCount && !FieldEmpty(command::fields[after + 1].text)) {
+      ApplyZone(command::fields[after + 1].text, record);
     }
   }
   if (placesState.firstPlace) {

@@ -71,16 +71,16 @@ void DrawRecord(const char* line, uint8_t code) {
   command::SplitFields(line);
   double p[5] = {};
   bool valid = true;
-  for (int i = 1; i <= 4; ++i) valid = FieldReal(command::fields[i + 1], p[i]) && valid;
+  for (int i = 1; i <= 4; ++i) valid = FieldReal(command::fields[i + 1].text, p[i]) && valid;
   int32_t colour = kDefaultColour;
-  if (!FieldInteger(command::fields[6], colour) || colour < 0 || colour > 15) {
+  if (!FieldInteger(command::fields[6].text, colour) || colour < 0 || colour > 15) {
     colour = kDefaultColour;
   }
   const double degToRad = std::numbers::pi / 180.0;
   if (code == command::keyword::DrawA) {
     const double bearing = suntime::InitialBearing(p[1], p[2], p[3], p[4]) * degToRad;
     double lengthKm = kDefaultLengthKm;
-    if (!FieldReal(command::fields[7], lengthKm)) lengthKm = kDefaultLengthKm;
+    if (!FieldReal(command::fields[7].text, lengthKm)) lengthKm = kDefaultLengthKm;
     const double arc = 90.0 * lengthKm / kKmPerQuarterMeridian;
     p[3] = p[1] + std::cos(bearing) * arc;
     p[4] = p[2] + std::sin(bearing) * arc / std::cos(p[1] * degToRad);

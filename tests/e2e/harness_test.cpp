@@ -21,11 +21,11 @@ TEST(HarnessWait, MovesTheClockOnAtOnceAndTheNextLinesFollow) {
   TempFolder folder;
   WriteConfig(folder);
   // the cycles run back to back, so the program never idles while the wait is pending
-  const RunResult run = RunHeadless(folder, "frame 3\nwait 3600\nframe 5\nkey x\n", {"TIME"});
+  const RunResult run = RunHeadless(folder, "frame 4\nwait 3600\nframe 6\nkey x\n", {"TIME"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(folder.Read("out/frame-0003.txt"), "236 191 2 00/03/20 12:00:00 GMT\n");
-  EXPECT_EQ(folder.Read("out/frame-0005.txt"), "236 191 2 00/03/20 13:00:00 GMT\n");
-  EXPECT_FALSE(folder.Exists("out/frame-0007.pbm")) << "x is typed soon after frame 5";
+  EXPECT_EQ(folder.Read("out/frame-0004.txt"), "236 191 2 00/03/20 12:00:00 GMT\n");
+  EXPECT_EQ(folder.Read("out/frame-0006.txt"), "236 191 2 00/03/20 13:00:00 GMT\n");
+  EXPECT_FALSE(folder.Exists("out/frame-0008.pbm")) << "x is typed soon after frame 6";
 }
 
 TEST(HarnessMaxFrames, ZeroAndMalformedCountsAreRefused) {

@@ -86,15 +86,18 @@ TEST_F(HeadlessTest, VirtualTimeMovesOnlyWhileWaiting) {
 }
 
 TEST_F(HeadlessTest, WaitMovesTheClockOnAtOnceWhenTheScriptReachesIt) {
-  // "key b" holds the script until "a" has been read; the wait then passes in one step, and
-  // the next line follows without any idling in between
+  // "key b" holds the script until "a" has been read and the program has waited; the wait
+  // then passes in one step, within the single idle turn that lets "b" be typed
   Start("key a\nkey b\nwait 10\nkey z\n");
   EXPECT_EQ(platform::GetDateTime().second, 6);
   EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_FALSE(platform::KeyPressed()) << "the next key waits until the program has waited";
+  platform::Idle();
   EXPECT_TRUE(platform::KeyPressed());
   EXPECT_EQ(platform::GetDateTime().second, 16);
   EXPECT_EQ(platform::ReadKey(), 'b');
-  EXPECT_TRUE(platform::KeyPressed()) << "the key after the wait is typed without idling";
+  platform::Idle();
+  EXPECT_TRUE(platform::KeyPressed()) << "the key after the wait follows at the next turn";
   EXPECT_EQ(platform::ReadKey(), 'z');
   EXPECT_EQ(platform::GetDateTime().second, 16);
 }

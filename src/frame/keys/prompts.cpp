@@ -1,6 +1,7 @@
 // The questions the key commands ask in text mode.
 #include "frame/keys/prompts.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "display/display.h"
@@ -33,8 +34,9 @@ void Write(const char* text) {
 void AttachExtraOverlay() {
   maps::overlayState.extraOverlayMap = -1;
   command::SplitFields(command::parameter);
-  std::memcpy(maps::overlayState.extraOverlayFile, command::fields[2],
-              sizeof maps::overlayState.extraOverlayFile);
+  const std::string_view name = command::FieldText(2);
+  std::snprintf(maps::overlayState.extraOverlayFile, sizeof maps::overlayState.extraOverlayFile,
+                "%.*s", static_cast<int>(name.size()), name.data());
   if (maps::overlayState.extraOverlayFile[0] == '\0') return;
   platform::File file;
   if (platform::OpenTextFile(file, maps::overlayState.extraOverlayFile) != 0) return;
