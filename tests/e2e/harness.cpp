@@ -212,4 +212,19 @@ bool ReadFrame(const std::string& path, Frame& frame) {
   return true;
 }
 
+std::vector<std::string> TextScreens(const TempFolder& folder) {
+  std::vector<std::string> screens;
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "out/screen-%04d.txt", n);
+    if (!folder.Exists(name)) break;
+    screens.push_back(folder.Read(name));
+  }
+  return screens;
+}
+
+std::string ScreenRow(const std::string& screen, int row) {
+  return screen.substr(static_cast<size_t>(81 * (row - 1)), 80);
+}
+
 }  // namespace e2e

@@ -96,4 +96,10 @@ struct Frame {
 };
 bool ReadFrame(const std::string& path, Frame& frame);
 
+// The text screens a headless run left in "out" (screen-NNNN.txt), first to last: 25 lines of
+// 80 characters, each with its line end.
+std::vector<std::string> TextScreens(const TempFolder& folder);
+// Line row (1..25) of a text screen, without its line end.
+std::string ScreenRow(const std::string& screen, int row);
+
 }  // namespace e2e

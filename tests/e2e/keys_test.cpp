@@ -26,26 +26,10 @@ std::vector<std::string> ShownMoments(const TempFolder& folder) {
   return moments;
 }
 
-// The text screens the run left, first to last.
-std::vector<std::string> Screens(const TempFolder& folder) {
-  std::vector<std::string> screens;
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "out/screen-%04d.txt", n);
-    if (!folder.Exists(name)) break;
-    screens.push_back(folder.Read(name));
-  }
-  return screens;
-}
-
 // The last text screen, or 25 empty lines when there is none.
 std::string LastScreen(const TempFolder& folder) {
-  const std::vector<std::string> screens = Screens(folder);
+  const std::vector<std::string> screens = TextScreens(folder);
   return screens.empty() ? std::string(25 * 81, ' ') : screens.back();
-}
-
-std::string Row(const std::string& screen, int row) {
-  return screen.substr(static_cast<size_t>(81 * (row - 1)), 80);
 }
 
 RunResult RunKeys(const TempFolder& folder, const std::string& script, int frames,
@@ -65,9 +49,9 @@ TEST(KeyCommands, TimeStepWithAFaultyAnswerThenRealTime) {
   EXPECT_EQ(moments.back(), "00/03/20 12:00:00");
   // the caret stands under the 2 of 12x, the question is asked again below it
   const std::string screen = LastScreen(folder);
-  EXPECT_EQ(Row(screen, 1).substr(0, 38), "enter scale in hours per iteration 12x");
-  EXPECT_EQ(Row(screen, 2), std::string(36, ' ') + "^" + std::string(43, ' '));
-  EXPECT_EQ(Row(screen, 3).substr(0, 38), "enter scale in hours per iteration 2.5");
+  EXPECT_EQ(ScreenRow(screen, 1).substr(0, 38), "enter scale in hours per iteration 12x");
+  EXPECT_EQ(ScreenRow(screen, 2), std::string(36, ' ') + "^" + std::string(43, ' '));
+  EXPECT_EQ(ScreenRow(screen, 3).substr(0, 38), "enter scale in hours per iteration 2.5");
 }
 
 TEST(KeyCommands, TimeStepNumberForms) {
@@ -126,8 +110,8 @@ TEST(KeyCommands, DateQuestionYears) {
     ASSERT_FALSE(moments.empty()) << c.lines;
     EXPECT_EQ(moments.back(), c.moment) << c.lines;
     const std::string screen = LastScreen(folder);
-    EXPECT_EQ(Row(screen, 1).substr(0, 28), " currently 00/03/20 12:00:00");
-    EXPECT_EQ(Row(screen, 2).substr(0, 60),
+    EXPECT_EQ(ScreenRow(screen, 1).substr(0, 28), " currently 00/03/20 12:00:00");
+    EXPECT_EQ(ScreenRow(screen, 2).substr(0, 60),
               " enter year month(1-12) day(1-31) hours minutes seconds GMT ");
     EXPECT_EQ(screen.find('^') != std::string::npos, c.marked) << c.lines;
   }
@@ -163,9 +147,9 @@ TEST(KeyCommands, ParameterPromptFromTheCursorDownKey) {
       RunKeys(folder, "frame 2\nkey Down\nline bogus\nline map2\nline\n", 5, {"SHOWMN"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   const std::string screen = LastScreen(folder);
-  EXPECT_EQ(Row(screen, 1).substr(0, 37), "Enter parameter (null to end) - bogus");
-  EXPECT_EQ(Row(screen, 2).substr(0, 39), "Invalid parameter - enter HELP for help");
-  EXPECT_EQ(Row(screen, 3).substr(0, 36), "Enter parameter (null to end) - map2");
+  EXPECT_EQ(ScreenRow(screen, 1).substr(0, 37), "Enter parameter (null to end) - bogus");
+  EXPECT_EQ(ScreenRow(screen, 2).substr(0, 39), "Invalid parameter - enter HELP for help");
+  EXPECT_EQ(ScreenRow(screen, 3).substr(0, 36), "Enter parameter (null to end) - map2");
   EXPECT_NE(AllFrameTexts(folder).find(" 2 Second\n"), std::string::npos);
 }
 

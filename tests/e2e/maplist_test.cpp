@@ -30,18 +30,6 @@ void Prepare(const TempFolder& folder) {
   WriteMap(folder, "MAP12.CGA", "80", "0", "North");
 }
 
-// The text screens the run left, first to last.
-std::vector<std::string> Screens(const TempFolder& folder) {
-  std::vector<std::string> screens;
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "out/screen-%04d.txt", n);
-    if (!folder.Exists(name)) break;
-    screens.push_back(folder.Read(name));
-  }
-  return screens;
-}
-
 // Every text drawn into any frame.
 std::string FrameTexts(const TempFolder& folder) {
   std::string all;
@@ -54,10 +42,6 @@ std::string FrameTexts(const TempFolder& folder) {
   return all;
 }
 
-std::string Line(const std::string& screen, int row) {
-  return screen.substr(static_cast<size_t>(81 * (row - 1)), 80);
-}
-
 TEST(MapList, QuickKeysActAsTheLastAndEscChoosesTheHighlightedMap) {
   TempFolder folder;
   Prepare(folder);
@@ -66,15 +50,16 @@ TEST(MapList, QuickKeysActAsTheLastAndEscChoosesTheHighlightedMap) {
   const RunResult run = RunHeadless(folder, "key End\nkey Up Up Down\nkey Esc\n",
                                     {"SHOWMN", "MAP0"}, {"HELIOMAP_MAX_FRAMES=8"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
-  const std::vector<std::string> screens = Screens(folder);
+  const std::vector<std::string> screens = TextScreens(folder);
   ASSERT_GE(screens.size(), 1u);
   const std::string& list = screens.back();
-  EXPECT_EQ(Line(list, 1), "  Map       Title               N-S Dist     Type            Center" +
-                               std::string(13, ' '));
-  EXPECT_EQ(Line(list, 2).substr(0, 71),
+  EXPECT_EQ(
+      ScreenRow(list, 1),
+      "  Map       Title               N-S Dist     Type            Center" + std::string(13, ' '));
+  EXPECT_EQ(ScreenRow(list, 2).substr(0, 71),
             "    1   World                   20016 km  rectangular    0.00N    0.00E");
-  EXPECT_EQ(Line(list, 3).substr(0, 29), "   12   North                ");
-  EXPECT_EQ(Line(list, 4).substr(0, 29), "    2   Europe               ");
+  EXPECT_EQ(ScreenRow(list, 3).substr(0, 29), "   12   North                ");
+  EXPECT_EQ(ScreenRow(list, 4).substr(0, 29), "    2   Europe               ");
   const std::string texts = FrameTexts(folder);
   EXPECT_NE(texts.find(" 2 Europe\n"), std::string::npos) << texts;
   EXPECT_EQ(folder.Read("selecCGA.fil").size(), 3u * 103);
@@ -86,12 +71,12 @@ TEST(MapList, SortingKeepsTheHighlightOnItsMap) {
   const RunResult run = RunHeadless(folder, "key Down\nkey t\nkey Enter\n", {"SHOWMN", "MAP0"},
                                     {"HELIOMAP_MAX_FRAMES=8"});
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
-  const std::vector<std::string> screens = Screens(folder);
+  const std::vector<std::string> screens = TextScreens(folder);
   ASSERT_GE(screens.size(), 3u);
   const std::string& sorted = screens.back();
-  EXPECT_EQ(Line(sorted, 2).substr(0, 14), "    2   Europe");
-  EXPECT_EQ(Line(sorted, 3).substr(0, 13), "   12   North");
-  EXPECT_EQ(Line(sorted, 4).substr(0, 13), "    1   World");
+  EXPECT_EQ(ScreenRow(sorted, 2).substr(0, 14), "    2   Europe");
+  EXPECT_EQ(ScreenRow(sorted, 3).substr(0, 13), "   12   North");
+  EXPECT_EQ(ScreenRow(sorted, 4).substr(0, 13), "    1   World");
   EXPECT_NE(FrameTexts(folder).find(" 12 North\n"), std::string::npos);
 }
 
