@@ -167,12 +167,15 @@ int Clamp(int v, int low, int high) {
 
 void MouseState(int& buttons, int& x, int& y) {
   core.backend->poll(false);
+  core.mouseCalls++;
   buttons = core.mouseButtons;
+  core.mouseButtonsRead = buttons;
   x = Clamp(core.mouseX, core.mouseXLow, core.mouseXHigh);
   y = Clamp(core.mouseY, core.mouseYLow, core.mouseYHigh);
 }
 
 void MouseSetPosition(int x, int y) {
+  core.mouseCalls++;
   core.mouseX = Clamp(x, core.mouseXLow, core.mouseXHigh);
   core.mouseY = Clamp(y, core.mouseYLow, core.mouseYHigh);
   core.mouseLastX = core.mouseX;
@@ -191,6 +194,7 @@ void MouseSetYRange(int low, int high) {
 
 void MouseMotion(int& dx, int& dy) {
   core.backend->poll(false);
+  core.mouseCalls++;
   dx = core.mouseX - core.mouseLastX;
   dy = core.mouseY - core.mouseLastY;
   core.mouseLastX = core.mouseX;
