@@ -72,6 +72,8 @@ struct WindowState {
   int framesSeen = 0;
   int mouseCallsSeen = 0;       // the program's calls on the mouse up to the last whole frame
   bool followingMouse = false;  // the program called on the mouse since the frame before
+  int keysReadSeen = 0;         // the keys the program had read by the last whole frame
+  bool answering = false;       // it read a key or followed the mouse since the frame before
   // as the last key event left them: they decide whether typed text is characters
   uint16_t keyModifiers = 0;
   bool closing = false;
@@ -478,6 +480,11 @@ bool InputWaiting() {
                                  core.mouseX != core.mouseLastX || core.mouseY != core.mouseLastY));
 }
 
+// How many keys the program has taken from the buffer so far.
+int KeysRead() {
+  return static_cast<uint16_t>(core.keyTail - core.keyCount);
+}
+
 InputMark MarkInput() {
   return InputMark{core.keyTail, core.shiftFlags, core.mouseX, core.mouseY, core.mouseButtons};
 }
@@ -596,6 +603,7 @@ bool OpenDisplay(int width, int, char* message, int messageSize) {
   win.starting = true;
   win.framesSeen = core.framesPresented;
   win.mouseCallsSeen = core.mouseCalls;
+  win.keysReadSeen = KeysRead();
   win.openedSeconds = Now();
   win.lastDrawSeconds = win.openedSeconds;
   win.lastFrameSeconds = win.openedSeconds;
@@ -619,6 +627,8 @@ void PresentGraphics(const uint8_t* rows, int width, int height) {
   if (wholeFrame) {
     win.followingMouse = core.mouseCalls != win.mouseCallsSeen;
     win.mouseCallsSeen = core.mouseCalls;
+    win.answering = win.followingMouse || KeysRead() != win.keysReadSeen;
+    win.keysReadSeen = KeysRead();
   }
   const double now = Now();
   if (!wholeFrame) {
@@ -649,17 +659,19 @@ void PresentGraphics(const uint8_t* rows, int width, int height) {
   // showing it the window sleeps until the next second straight away, instead of waiting for
   // the program to make the same frame once more.
   //
-  // A program that follows the mouse (a pointing mode) is no clock waiting for its second: it
-  // reads the mouse and blinks its pointer by the timer's ticks and may show its texts again
-  // between them. Its same frame again waits a tick at most.
+  // A program that answers input (a key read since the last frame, a pointing mode that
+  // follows the mouse) is no clock waiting for its second: after a key it may enter a mode that
+  // reads the mouse at once, and a pointing mode reads the mouse and blinks its pointer by the
+  // timer's ticks and may show its texts again between them. Its same frame again waits a tick
+  // at most.
   const bool changed = win.changed;
-  const bool following = win.followingMouse;
-  const bool tick = changed && win.standing && !following;
+  const bool answering = win.answering;
+  const bool tick = changed && win.standing && !answering;
   win.standing = false;
   double moment = NextSecond(now);
   if (changed) {
     moment = win.lastFrameSeconds + kFrameSeconds;
-  } else if (following) {
+  } else if (answering) {
     moment = std::min(moment, now + kTickSeconds);
   }
   const bool undisturbed = WaitUntil(moment, true);
@@ -671,7 +683,7 @@ void PresentGraphics(const uint8_t* rows, int width, int height) {
   if (undisturbed && tick) {
     win.standing = WaitUntil(NextSecond(win.lastFrameSeconds), true);
   } else {
-    win.standing = undisturbed && !changed && !following;
+    win.standing = undisturbed && !changed && !answering;
   }
 }
 
