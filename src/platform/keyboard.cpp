@@ -150,6 +150,7 @@ DateTime GetDateTime() {
 
 bool MouseReset() {
   core.mouseButtons = 0;
+  core.mousePresses = 0;
   core.mouseXLow = 0;
   core.mouseXHigh = core.width > 0 ? core.width - 1 : 639;
   core.mouseYLow = 0;
@@ -168,7 +169,8 @@ int Clamp(int v, int low, int high) {
 void MouseState(int& buttons, int& x, int& y) {
   core.backend->poll(false);
   core.mouseCalls++;
-  buttons = core.mouseButtons;
+  buttons = core.mouseButtons | core.mousePresses;
+  core.mousePresses = 0;
   core.mouseButtonsRead = buttons;
   x = Clamp(core.mouseX, core.mouseXLow, core.mouseXHigh);
   y = Clamp(core.mouseY, core.mouseYLow, core.mouseYHigh);

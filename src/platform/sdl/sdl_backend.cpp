@@ -434,6 +434,7 @@ void TakeEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
       MoveMouse(event.button.x, event.button.y);
       core.mouseButtons |= ButtonBit(event.button.button);
+      core.mousePresses |= ButtonBit(event.button.button);
       break;
     case SDL_MOUSEBUTTONUP:
       MoveMouse(event.button.x, event.button.y);
@@ -476,8 +477,9 @@ struct InputMark {
 // mouse, a button or a move it has not seen.
 bool InputWaiting() {
   return core.keyCount > 0 || core.pendingScan >= 0 ||
-         (win.followingMouse && (core.mouseButtons != core.mouseButtonsRead ||
-                                 core.mouseX != core.mouseLastX || core.mouseY != core.mouseLastY));
+         (win.followingMouse &&
+          (core.mousePresses != 0 || core.mouseButtons != core.mouseButtonsRead ||
+           core.mouseX != core.mouseLastX || core.mouseY != core.mouseLastY));
 }
 
 // How many keys the program has taken from the buffer so far.
