@@ -5,8 +5,9 @@
 // A clock costs what it does while nobody looks at it, so the window does as little as it
 // can: it scales and sends only the rows of the picture that changed, and when the program
 // hands it the picture it already shows, it sleeps until the clock's next second or the next
-// input, whichever comes first. Changed pictures are paced to at most 60 a second, except
-// those of start-up, which are shown as they come.
+// input, whichever comes first; while the program answers input (a key just read, a pointing
+// mode that follows the mouse) it sleeps a timer tick at most. Changed pictures are paced to
+// at most 60 a second, except those of start-up, which are shown as they come.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <poll.h>
