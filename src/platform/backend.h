@@ -62,6 +62,12 @@ struct Core {
   int exhaustedReads;
   // mouse
   int mouseX, mouseY, mouseButtons, mouseLastX, mouseLastY;
+  // The program's calls on the mouse so far, and the buttons it last read: a window that sees
+  // them move knows that the program follows the mouse, and which press it has not seen yet.
+  int mouseCalls, mouseButtonsRead;
+  // Buttons pressed since the program last read the buttons: a click shorter than the time
+  // between two reads is still seen once.
+  int mousePresses;
   int mouseXLow, mouseXHigh, mouseYLow, mouseYHigh;
   // clock: universal seconds since 1970-01-01 00:00 at start
   int64_t clockBaseSeconds;

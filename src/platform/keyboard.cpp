@@ -163,6 +163,7 @@ DateTime GetDateTime() {
 
 bool MouseReset() {
   core.mouseButtons = 0;
+  core.mousePresses = 0;
   core.mouseXLow = 0;
   core.mouseXHigh = core.width > 0 ? core.width - 1 : 639;
   core.mouseYLow = 0;
@@ -180,12 +181,16 @@ int Clamp(int v, int low, int high) {
 
 void MouseState(int& buttons, int& x, int& y) {
   core.backend->poll(false);
-  buttons = core.mouseButtons;
+  core.mouseCalls++;
+  buttons = core.mouseButtons | core.mousePresses;
+  core.mousePresses = 0;
+  core.mouseButtonsRead = buttons;
   x = Clamp(core.mouseX, core.mouseXLow, core.mouseXHigh);
   y = Clamp(core.mouseY, core.mouseYLow, core.mouseYHigh);
 }
 
 void MouseSetPosition(int x, int y) {
+  core.mouseCalls++;
   core.mouseX = Clamp(x, core.mouseXLow, core.mouseXHigh);
   core.mouseY = Clamp(y, core.mouseYLow, core.mouseYHigh);
   core.mouseLastX = core.mouseX;
@@ -204,6 +209,7 @@ void MouseSetYRange(int low, int high) {
 
 void MouseMotion(int& dx, int& dy) {
   core.backend->poll(false);
+  core.mouseCalls++;
   dx = core.mouseX - core.mouseLastX;
   dy = core.mouseY - core.mouseLastY;
   core.mouseLastX = core.mouseX;

@@ -59,7 +59,9 @@ class WindowInteraction : public ::testing::Test {
     ASSERT_NE(window_, 0u) << Slurp(folder_.File(".output"));
     ASSERT_TRUE(server_->Geometry(window_, geometry_));
     server_->Tool({"xdotool", "windowfocus", "--sync", std::to_string(window_)});
-    ASSERT_TRUE(WaitForFrames(3));
+    // the clock runs: start-up's frames and the overlay pass's own (frame 3) come before the
+    // first sun cycle
+    ASSERT_TRUE(WaitForFrames(4));
   }
 
   bool WaitForFrames(int count) {
@@ -140,7 +142,7 @@ TEST_F(WindowInteraction, ZoomingIntoEuropeAndBack) {
   ExpectEnd();
   const std::string texts = AllFrameTexts();
   const size_t europe = texts.find(" 5 Europe\n");
-  ASSERT_NE(europe, std::string::npos);
+  ASSERT_NE(europe, std::string::npos) << texts.substr(0, 2000);
   EXPECT_NE(texts.find(" 1 World\n", europe), std::string::npos);
 }
 

@@ -82,6 +82,7 @@ void RunScript() {
         break;
       case ScriptEventType::Press:
         core.mouseButtons |= event.number;
+        core.mousePresses |= event.number;
         break;
       case ScriptEventType::ReleaseButton:
         core.mouseButtons &= ~event.number;

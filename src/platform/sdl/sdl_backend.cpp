@@ -5,8 +5,9 @@
 // A clock costs what it does while nobody looks at it, so the window does as little as it
 // can: it scales and sends only the rows of the picture that changed, and when the program
 // hands it the picture it already shows, it sleeps until the clock's next second or the next
-// input, whichever comes first. Changed pictures are paced to at most 60 a second, except
-// those of start-up, which are shown as they come.
+// input, whichever comes first; while the program answers input (a key just read, a pointing
+// mode that follows the mouse) it sleeps a timer tick at most. Changed pictures are paced to
+// at most 60 a second, except those of start-up, which are shown as they come.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <poll.h>
@@ -36,6 +37,9 @@ constexpr double kInputSeconds = 0.05;
 constexpr double kStartSeconds = 0.5;
 // A wait for the clock's next second ends this much after it, so that the clock has moved.
 constexpr double kPastTheSecond = 0.002;
+// One tick of the PC's timer (18.2 a second): the longest the program's idle wait lasts, since
+// the pointer reads the mouse and blinks by these ticks.
+constexpr double kTickSeconds = 65536.0 / 1193182.0;
 constexpr int kMaxPixels = 720 * 480;
 
 // Around the picture when the window's shape is not the picture's: dark grey, so that the
@@ -67,6 +71,10 @@ struct WindowState {
   double lastDrawSeconds = 0;
   double nextPumpSeconds = 0;
   int framesSeen = 0;
+  int mouseCallsSeen = 0;       // the program's calls on the mouse up to the last whole frame
+  bool followingMouse = false;  // the program called on the mouse since the frame before
+  int keysReadSeen = 0;         // the keys the program had read by the last whole frame
+  bool answering = false;       // it read a key or followed the mouse since the frame before
   // as the last key event left them: they decide whether typed text is characters
   uint16_t keyModifiers = 0;
   bool closing = false;
@@ -427,6 +435,7 @@ void TakeEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
       MoveMouse(event.button.x, event.button.y);
       core.mouseButtons |= ButtonBit(event.button.button);
+      core.mousePresses |= ButtonBit(event.button.button);
       break;
     case SDL_MOUSEBUTTONUP:
       MoveMouse(event.button.x, event.button.y);
@@ -464,19 +473,34 @@ struct InputMark {
   }
 };
 
+// Input the window took in before a wait that the program has not read yet is input to answer
+// as much as what comes during the wait: keys in the buffer, and while the program follows the
+// mouse, a button or a move it has not seen.
+bool InputWaiting() {
+  return core.keyCount > 0 || core.pendingScan >= 0 ||
+         (win.followingMouse &&
+          (core.mousePresses != 0 || core.mouseButtons != core.mouseButtonsRead ||
+           core.mouseX != core.mouseLastX || core.mouseY != core.mouseLastY));
+}
+
+// How many keys the program has taken from the buffer so far.
+int KeysRead() {
+  return static_cast<uint16_t>(core.keyTail - core.keyCount);
+}
+
 InputMark MarkInput() {
   return InputMark{core.keyTail, core.shiftFlags, core.mouseX, core.mouseY, core.mouseButtons};
 }
 
 // Lets time pass until the given moment; input the program may answer ends the wait early
-// (and then the result is false). A window uncovered or resized meanwhile is drawn again at
-// once, without the program.
-bool WaitUntil(double moment) {
+// (and then the result is false), and so does input it has not read yet where asked to. A window
+// uncovered or resized meanwhile is drawn again at once, without the program.
+bool WaitUntil(double moment, bool unreadEnds) {
   const InputMark mark = MarkInput();
   bool undisturbed = true;
   for (;;) {
     TakeEvents();
-    if (mark.Moved()) {
+    if (mark.Moved() || (unreadEnds && InputWaiting())) {
       undisturbed = false;
       break;
     }
@@ -581,6 +605,8 @@ bool OpenDisplay(int width, int, char* message, int messageSize) {
   win.closing = false;
   win.starting = true;
   win.framesSeen = core.framesPresented;
+  win.mouseCallsSeen = core.mouseCalls;
+  win.keysReadSeen = KeysRead();
   win.openedSeconds = Now();
   win.lastDrawSeconds = win.openedSeconds;
   win.lastFrameSeconds = win.openedSeconds;
@@ -601,6 +627,12 @@ void PresentGraphics(const uint8_t* rows, int width, int height) {
   }
   const bool wholeFrame = core.framesPresented != win.framesSeen;
   win.framesSeen = core.framesPresented;
+  if (wholeFrame) {
+    win.followingMouse = core.mouseCalls != win.mouseCallsSeen;
+    win.mouseCallsSeen = core.mouseCalls;
+    win.answering = win.followingMouse || KeysRead() != win.keysReadSeen;
+    win.keysReadSeen = KeysRead();
+  }
   const double now = Now();
   if (!wholeFrame) {
     if (!win.starting) DrawIfDue(now);  // a drawing step: shown with the next slot at the latest
@@ -629,20 +661,32 @@ void PresentGraphics(const uint8_t* rows, int width, int height) {
   // that second and then changed, with no input between, changed with the clock alone: after
   // showing it the window sleeps until the next second straight away, instead of waiting for
   // the program to make the same frame once more.
+  //
+  // A program that answers input (a key read since the last frame, a pointing mode that
+  // follows the mouse) is no clock waiting for its second: after a key it may enter a mode that
+  // reads the mouse at once, and a pointing mode reads the mouse and blinks its pointer by the
+  // timer's ticks and may show its texts again between them. Its same frame again waits a tick
+  // at most.
   const bool changed = win.changed;
-  const bool tick = changed && win.standing;
+  const bool answering = win.answering;
+  const bool tick = changed && win.standing && !answering;
   win.standing = false;
-  const bool undisturbed =
-      WaitUntil(changed ? win.lastFrameSeconds + kFrameSeconds : NextSecond(now));
+  double moment = NextSecond(now);
+  if (changed) {
+    moment = win.lastFrameSeconds + kFrameSeconds;
+  } else if (answering) {
+    moment = std::min(moment, now + kTickSeconds);
+  }
+  const bool undisturbed = WaitUntil(moment, true);
   win.lastFrameSeconds = Now();
   if (DrawPending()) {
     Draw();
     win.lastDrawSeconds = win.lastFrameSeconds;
   }
   if (undisturbed && tick) {
-    win.standing = WaitUntil(NextSecond(win.lastFrameSeconds));
+    win.standing = WaitUntil(NextSecond(win.lastFrameSeconds), true);
   } else {
-    win.standing = undisturbed && !changed;
+    win.standing = undisturbed && !changed && !answering;
   }
 }
 
@@ -675,12 +719,13 @@ void Poll(bool wait) {
     if (!win.starting) DrawIfDue(now);
     return;
   }
-  // The program waits for input or the clock (a key, the next cycle): nothing changes the
-  // picture before the next second unless input comes.
+  // The program lets time pass while it waits for input, the clock's next cycle or the timer's
+  // next tick (the pointer blinks and reads the mouse by ticks): the wait ends with the tick at
+  // the latest, so that a loop waiting for ticks sees them as they come.
   win.starting = false;
   win.standing = false;
   DrawIfDue(now);
-  WaitUntil(NextSecond(now));
+  WaitUntil(std::min(NextSecond(now), now + kTickSeconds), false);
 }
 
 double ElapsedSeconds() {
