@@ -37,7 +37,7 @@ constexpr const char* kUsage[] = {
     "   327  if you have a PC3270 system",
     "   ATT  if you have a 640x400 AT&T monochrome system",
     "",
-    " [map spec] is an optional specification of the map files to",
+    " [map spec] is an optional pattern naming the map files to",
     "   be converted.  If omitted, MAP*.EGA is used.  To omit map",
     "   conversion, simply use a spec which results in no matches",
     "",

@@ -42,7 +42,7 @@ const char kUsage[] =
     "   327  if you have a PC3270 system\n"
     "   ATT  if you have a 640x400 AT&T monochrome system\n"
     "\n"
-    " [map spec] is an optional specification of the map files to\n"
+    " [map spec] is an optional pattern naming the map files to\n"
     "   be converted.  If omitted, MAP*.EGA is used.  To omit map\n"
     "   conversion, simply use a spec which results in no matches\n"
     "\n"
