@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
+#include "shipped_map.h"
 #include "state/keywordcodes.h"
 #include "state/passflags.h"
 #include "state/settings.h"
@@ -36,29 +37,6 @@
 #include "suntime/trig.h"
 
 namespace {
-
-converter::EgaPicture picture;
-uint8_t image[converter::kMaxImageBytes];
-
-bool WriteMcgaMap(const std::string& folder, int number) {
-  const std::string source = HELIOMAP_SOURCE_DIR "/data/MAP" + std::to_string(number) + ".EGA";
-  converter::ResetConverter();
-  platform::File file;
-  if (platform::OpenFile(file, source.c_str(), platform::FileMode::ReadOnly, 128) != 0)
-    return false;
-  const int result = converter::ReadEgaPicture(file, picture);
-  platform::CloseFile(file);
-  if (result != 0) return false;
-  const converter::AdapterRow& mcga = converter::kAdapters[1];
-  converter::ScaleToAdapter(picture, mcga, image, false);
-  const std::string target = folder + "/Map" + std::to_string(number) + ".MCG";
-  if (platform::OpenFile(file, target.c_str(), platform::FileMode::Create, 128) != 0) return false;
-  const bool ok = display::WriteMapImageStream(
-                      file, image, converter::ComputeDerivedValues(mcga).imageSize) == 0 &&
-                  platform::WriteRecords(file, picture.descriptor, 1) == 0;
-  platform::CloseFile(file);
-  return ok;
-}
 
 constexpr const char* kZones =
     "ZONE UK GMT 0 BST 1 26/03/29/01 26/10/25/01\r\n"
@@ -151,7 +129,7 @@ bool Prepare() {
   platform::InitPlatform(1, argv, "bench");
   const std::string folder = Folder();
   std::filesystem::create_directories(folder);
-  if (!WriteMcgaMap(folder, 1)) return false;
+  if (!bench::WriteMcgaMap(folder, 1)) return false;
   std::filesystem::current_path(folder);
   for (const char* font : {"14x9.fon", "8x8.fon"}) {
     std::filesystem::copy_file(std::string(HELIOMAP_SOURCE_DIR "/data/") + font, font,

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/system.h"
+#include "shipped_map.h"
 #include "state/passflags.h"
 #include "state/settings.h"
 #include "suntime/clock.h"
@@ -25,30 +26,6 @@
 #include "suntime/trig.h"
 
 namespace {
-
-converter::EgaPicture picture;
-uint8_t image[converter::kMaxImageBytes];
-
-// Converts a shipped EGA map to the MCGA size into folder/Map<number>.MCG.
-bool WriteMcgaMap(const std::string& folder, int number) {
-  const std::string source = HELIOMAP_SOURCE_DIR "/data/MAP" + std::to_string(number) + ".EGA";
-  converter::ResetConverter();
-  platform::File file;
-  if (platform::OpenFile(file, source.c_str(), platform::FileMode::ReadOnly, 128) != 0)
-    return false;
-  const int result = converter::ReadEgaPicture(file, picture);
-  platform::CloseFile(file);
-  if (result != 0) return false;
-  const converter::AdapterRow& mcga = converter::kAdapters[1];
-  converter::ScaleToAdapter(picture, mcga, image, false);
-  const std::string target = folder + "/Map" + std::to_string(number) + ".MCG";
-  if (platform::OpenFile(file, target.c_str(), platform::FileMode::Create, 128) != 0) return false;
-  const bool ok = display::WriteMapImageStream(
-                      file, image, converter::ComputeDerivedValues(mcga).imageSize) == 0 &&
-                  platform::WriteRecords(file, picture.descriptor, 1) == 0;
-  platform::CloseFile(file);
-  return ok;
-}
 
 // The program's state after start-up on an MCGA screen, with map number loaded.
 bool Prepare(int number) {
@@ -59,7 +36,7 @@ bool Prepare(int number) {
   platform::InitPlatform(1, argv, "bench");
   const std::string folder = (std::filesystem::temp_directory_path() / "heliomap-bench").string();
   std::filesystem::create_directories(folder);
-  if (!WriteMcgaMap(folder, number)) return false;
+  if (!bench::WriteMcgaMap(folder, number)) return false;
   std::filesystem::current_path(folder);
   display::ResetDisplay();
   display::state.maxX = 639;

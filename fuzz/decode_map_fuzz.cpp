@@ -15,6 +15,7 @@
 
 #include "display/display.h"
 #include "display/text.h"
+#include "fuzz_files.h"
 #include "maps/loadmap.h"
 #include "maps/projection.h"
 #include "state/settings.h"
@@ -28,22 +29,6 @@ struct Screen {
 constexpr Screen kScreens[] = {
     {"CGA", 640, 200}, {"MCG", 640, 480}, {"HGC", 720, 348}, {"ATT", 640, 400}, {"327", 720, 350},
 };
-
-void WriteFile(const char* name, const void* bytes, size_t size) {
-  FILE* f = std::fopen(name, "wb");
-  if (f == nullptr) std::abort();
-  if (size > 0 && std::fwrite(bytes, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
-
-// Every glyph a solid block, so that the label's cells are really written.
-void WriteFonts() {
-  for (int font = 0; font < display::kFontCount; ++font) {
-    const display::FontInfo& info = display::FontOf(font);
-    const std::vector<uint8_t> bytes(static_cast<size_t>(256 * info.rows), 0xFF);
-    WriteFile(info.fileName, bytes.data(), bytes.size());
-  }
-}
 
 void PrepareDisplay(const Screen& screen) {
   display::ResetDisplay();
@@ -67,7 +52,7 @@ void PrepareDisplay(const Screen& screen) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/heliomap-fuzz-map-XXXXXX";
   if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::abort();
-  WriteFonts();
+  fuzz_files::WriteFonts();
   return 0;
 }
 
@@ -87,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t readable = display::state.imageSize + 128u;
   if (file.size() < readable) file.resize(readable, 0);
   const std::string name = std::string("MAP1.") + screen.adapter;
-  WriteFile(name.c_str(), file.data(), file.size());
+  fuzz_files::WriteFile(name.c_str(), file.data(), file.size());
 
   maps::LoadMap();
 

@@ -14,6 +14,7 @@
 
 #include "display/display.h"
 #include "display/text.h"
+#include "fuzz_files.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ void Require(bool holds) {
 constexpr int kWidth = 640;
 constexpr int kHeight = 200;
 constexpr int kRowBytes = kWidth / 8;
-
-void WriteFile(const char* name, const void* bytes, size_t size) {
-  FILE* f = std::fopen(name, "wb");
-  if (f == nullptr) std::abort();
-  if (size > 0 && std::fwrite(bytes, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
 
 void PrepareScreen() {
   display::ResetDisplay();
@@ -59,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t glyphBytes = static_cast<size_t>(256 * font.rows);
   std::vector<uint8_t> file(data + 1, data + size);
   if (file.size() < glyphBytes) file.resize(glyphBytes, 0);
-  WriteFile(font.fileName, file.data(), file.size());
+  fuzz_files::WriteFile(font.fileName, file.data(), file.size());
 
   PrepareScreen();
   display::state.fontIndex = static_cast<uint8_t>(fontIndex);

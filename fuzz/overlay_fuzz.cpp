@@ -19,6 +19,7 @@
 #include "frame/command/interpreter.h"
 #include "frame/command/zones.h"
 #include "frame/heliomap.h"
+#include "fuzz_files.h"
 #include "maps/grid.h"
 #include "maps/loadmap.h"
 #include "maps/map_file_fixture.h"
@@ -58,21 +59,6 @@ constexpr MapKind kMaps[] = {
 
 constexpr uint8_t kCanary = 0xA5;
 
-void WriteFile(const std::string& name, const void* bytes, size_t size) {
-  FILE* f = std::fopen(name.c_str(), "wb");
-  if (f == nullptr) std::abort();
-  if (size > 0 && std::fwrite(bytes, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
-
-void WriteFonts() {
-  for (int font = 0; font < display::kFontCount; ++font) {
-    const display::FontInfo& info = display::FontOf(font);
-    const std::vector<uint8_t> bytes(static_cast<size_t>(256 * info.rows), 0xFF);
-    WriteFile(info.fileName, bytes.data(), bytes.size());
-  }
-}
-
 void WriteMaps() {
   for (const Screen& s : kScreens) {
     for (size_t m = 0; m < sizeof kMaps / sizeof kMaps[0]; ++m) {
@@ -84,7 +70,8 @@ void WriteMaps() {
       fields.east = kMaps[m].east;
       const testing_support::Bytes file = testing_support::MapFileBytes(
           testing_support::Picture(s.width, s.height, true), testing_support::Descriptor(fields));
-      WriteFile("Map" + std::to_string(m + 1) + "." + s.adapter, file.data(), file.size());
+      fuzz_files::WriteFile("Map" + std::to_string(m + 1) + "." + s.adapter, file.data(),
+                            file.size());
     }
   }
 }
@@ -183,7 +170,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static char name[] = "fuzz_overlay";
   static char* argv[] = {name, nullptr};
   platform::InitPlatform(1, argv, "fuzz_overlay");
-  WriteFonts();
+  fuzz_files::WriteFonts();
   WriteMaps();
   suntime::BuildTrigTables();
   command::InstallKeywordLineInterpreter(command::InterpretKeywordText);
@@ -206,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t end = start <= rest.size() ? rest.find(std::string("\0\0", 2), start) : rest.size();
     if (end == std::string::npos) end = rest.size();
     if (start > rest.size()) start = rest.size();
-    WriteFile(n, rest.data() + start, end - start);
+    fuzz_files::WriteFile(n, rest.data() + start, end - start);
     start = end + 2;
   }
   // the map's overlay file is hmp1.dat whatever map is shown
