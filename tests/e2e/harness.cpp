@@ -14,6 +14,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "maps/map_file_fixture.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -225,6 +227,14 @@ std::vector<std::string> TextScreens(const TempFolder& folder) {
 
 std::string ScreenRow(const std::string& screen, int row) {
   return screen.substr(static_cast<size_t>(81 * (row - 1)), 80);
+}
+
+void WriteBlankWorld(const TempFolder& folder, const std::string& adapter, int width, int height) {
+  folder.Write("HMCONFIG.DAT", ConfigFor(adapter));
+  const testing_support::Bytes file = testing_support::MapFileBytes(
+      testing_support::Picture(width, height, true),
+      testing_support::Descriptor(testing_support::DescriptorFields{}));
+  folder.Write("Map1." + adapter, std::string(file.begin(), file.end()));
 }
 
 }  // namespace e2e

@@ -87,6 +87,11 @@ RunResult RunHeadless(const TempFolder& folder, const std::string& script,
                       const std::vector<std::string>& args = {},
                       const std::vector<std::string>& environment = {});
 
+// HMCONFIG.DAT for the adapter and a blank whole-world map Map1.<adapter> of the screen's size,
+// so that a run's frames show exactly what the program drew on it.
+void WriteBlankWorld(const TempFolder& folder, const std::string& adapter = "CGA", int width = 640,
+                     int height = 200);
+
 // A binary PBM frame: width, height and one byte per pixel (1 lit).
 struct Frame {
   int width = 0;

@@ -35,14 +35,6 @@ std::vector<DrawnText> DrawnTexts(const TempFolder& folder, const std::string& n
   return texts;
 }
 
-void WriteBlankWorld(const TempFolder& folder, const std::string& adapter, int width, int height) {
-  folder.Write("HMCONFIG.DAT", ConfigFor(adapter));
-  const testing_support::Bytes file = testing_support::MapFileBytes(
-      testing_support::Picture(width, height, true),
-      testing_support::Descriptor(testing_support::DescriptorFields{}));
-  folder.Write("Map1." + adapter, std::string(file.begin(), file.end()));
-}
-
 // Zones of 2026 as the tz database gives them: offsets in hours, daylight time from and to the
 // given moments in universal time (year/month/day/hour).
 struct Zone {

@@ -15,16 +15,6 @@
 namespace e2e {
 namespace {
 
-// A blank whole-world map for the CGA screen; the cycles' frames then show exactly what the
-// cycle drew.
-void WriteBlankWorld(const TempFolder& folder) {
-  folder.Write("HMCONFIG.DAT", ConfigFor("CGA"));
-  const testing_support::Bytes file = testing_support::MapFileBytes(
-      testing_support::Picture(640, 200, true),
-      testing_support::Descriptor(testing_support::DescriptorFields{}));
-  folder.Write("Map1.CGA", std::string(file.begin(), file.end()));
-}
-
 std::vector<std::string> TextLines(const TempFolder& folder, const std::string& name) {
   std::istringstream in(folder.Read(name));
   std::vector<std::string> lines;

@@ -16,14 +16,6 @@
 namespace e2e {
 namespace {
 
-void WriteBlankWorld(const TempFolder& folder) {
-  folder.Write("HMCONFIG.DAT", ConfigFor("CGA"));
-  const testing_support::Bytes file = testing_support::MapFileBytes(
-      testing_support::Picture(640, 200, true),
-      testing_support::Descriptor(testing_support::DescriptorFields{}));
-  folder.Write("Map1.CGA", std::string(file.begin(), file.end()));
-}
-
 // The moment of a universal time in the program's day numbers.
 suntime::Moment MomentOfTime(std::time_t t) {
   std::tm utc{};
