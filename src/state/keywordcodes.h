@@ -1,7 +1,8 @@
 // The codes of the command language's keywords, and the two services of the keyword
 // interpreter and the zone table that the overlay pass needs: the interpreter and the zone
-// lookup sit in the frame, above the maps that read overlay files, so the frame installs them
-// here at start-up.
+// lookup sit in the frame, above the maps that read overlay files, so they install themselves
+// here as the program loads (a static initialiser in each), and a program without them gets
+// "not a keyword" and no zone.
 #pragma once
 
 #include <cstdint>
